@@ -1,0 +1,17 @@
+# Every target of ours gets the same warning set; third-party headers come in as SYSTEM.
+function(pennyvale_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  endif()
+endfunction()
+
+# A Qt-free core library of one subsystem.
+function(pennyvale_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  pennyvale_warnings(${name})
+endfunction()

@@ -1,0 +1,42 @@
+# Shared by scripts/run, scripts/test and scripts/test-windows: installs the Debian packages
+# the build needs, asking apt-get only for those that are missing.
+
+pennyvale_install_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      apt=(sudo env DEBIAN_FRONTEND=noninteractive apt-get)
+    else
+      echo "These packages are missing. Please run, as root:" >&2
+      echo "  apt-get install -y ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  "${apt[@]}" update -qq && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+PENNYVALE_BUILD_PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libhowardhinnant-date-dev
+)
+PENNYVALE_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl python3
+)
+
+# Configures (once) and builds the tree in the given folder.
+pennyvale_build() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$PENNYVALE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" || return 1
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}

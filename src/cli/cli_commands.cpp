@@ -1,0 +1,29 @@
+#include "cli/cli_command.h"
+
+#include <iostream>
+
+namespace pv::cli {
+
+CliCommand checkCommand();
+CliCommand normalizeCommand();
+
+const std::vector<CliCommand>& cliCommands() {
+  static const std::vector<CliCommand> commands = {
+      checkCommand(),
+      normalizeCommand(),
+  };
+  return commands;
+}
+
+int failInput(const std::string& message) {
+  std::cerr << "pennyvale-cli: " << message << "\n";
+  return kExitBadInput;
+}
+
+bool wantsHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+}  // namespace pv::cli

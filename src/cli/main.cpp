@@ -1,0 +1,33 @@
+// pennyvale-cli: the program's core on the command line.
+#include "cli/cli_command.h"
+
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char** argv) {
+  using namespace pv::cli;
+  const auto printOverview = [](std::ostream& out) {
+    out << "Usage: pennyvale-cli COMMAND [OPTIONS]\n\nCommands:\n";
+    for (const CliCommand& c : cliCommands()) out << "  " << c.name << std::string(12 - std::strlen(c.name), ' ') << c.summary << "\n";
+    out << "\nRun 'pennyvale-cli COMMAND --help' for the options of a command.\n";
+  };
+  if (argc < 2) {
+    printOverview(std::cerr);
+    return kExitBadInput;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    printOverview(std::cout);
+    return kExitOk;
+  }
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  for (const CliCommand& c : cliCommands()) {
+    if (name != c.name) continue;
+    if (wantsHelp(args)) {
+      std::cout << c.usage;
+      return kExitOk;
+    }
+    return c.run(args);
+  }
+  return failInput("unknown command '" + name + "' (try --help)");
+}

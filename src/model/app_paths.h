@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+
+namespace pv {
+
+// The per-user data folder (roaming application data + Brindlecote/Pennyvale), or the folder
+// named by PENNYVALE_DATA_DIR. Created with its parents when missing.
+std::filesystem::path dataFolder();
+// The per-user cache folder (local application data) for downloaded chart series.
+std::filesystem::path cacheFolder();
+std::filesystem::path portfolioFilePath();
+
+}  // namespace pv

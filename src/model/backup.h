@@ -1,0 +1,19 @@
+#pragma once
+#include "model/day_number.h"
+
+#include <filesystem>
+#include <string>
+
+namespace pv {
+
+constexpr int kDailyBackupsKept = 14;
+
+// Before the day's first save, copies the data file to backups/<stem>-YYYYMMDD<ext> and keeps
+// the newest fourteen. Failures are ignored: the save itself goes on.
+void makeDailyBackup(const std::filesystem::path& dataFile, DayNumber today);
+// "portfolios-YYYYMMDD.json": the name proposed for the Back Up Data File command.
+std::string userBackupName(DayNumber today);
+// Copies the data file to the chosen place; false with the error text when it fails.
+bool copyDataFile(const std::filesystem::path& dataFile, const std::filesystem::path& target, std::string& error);
+
+}  // namespace pv

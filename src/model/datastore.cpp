@@ -1,0 +1,322 @@
+#include "model/datastore.h"
+
+#include "model/backup.h"
+#include "model/path_text.h"
+#include "model/portfolio_reader.h"
+#include "model/text_decode.h"
+#include "model/text_utils.h"
+#include "model/user_notifier.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+
+namespace pv {
+namespace fs = std::filesystem;
+namespace {
+
+std::unique_ptr<Node> makeRoot(std::int64_t id, const char* name) {
+  auto root = std::make_unique<Node>();
+  root->id = id;
+  root->kind = NodeKind::root;
+  root->name = name;
+  return root;
+}
+
+template <typename NodeT, typename Visit>
+bool visitDepthFirst(NodeT& node, Visit&& visit) {
+  if (visit(node)) return true;
+  for (auto& child : node.children)
+    if (visitDepthFirst(*child, visit)) return true;
+  return false;
+}
+
+bool isInside(const Node* candidate, const Node& ancestor) {
+  for (const Node* n = candidate; n; n = n->parent)
+    if (n == &ancestor) return true;
+  return false;
+}
+
+const Node& rootOf(const Node& node) {
+  const Node* n = &node;
+  while (n->parent) n = n->parent;
+  return *n;
+}
+
+void clearPortfolioRefs(const Node& removed, std::vector<Alert>& alerts) {
+  visitDepthFirst(removed, [&](const Node& n) {
+    for (Alert& a : alerts)
+      if (a.portfolio == n.id) a.portfolio = 0;
+    return false;
+  });
+}
+
+}  // namespace
+
+DataStore::DataStore() : m_writer(writeFileAtomic) { reset(); }
+
+void DataStore::reset() {
+  m_portfolios = makeRoot(1, "Portfolios");
+  m_watchlists = makeRoot(2, "Watchlists");
+  m_alerts.clear();
+  m_names.clear();
+  m_nextId = 100;
+  m_dirty = false;
+}
+
+void DataStore::addDefaults() {
+  const auto addWatchlist = [&](const char* name, std::initializer_list<const char*> symbols) {
+    Node* list = addNode(*m_watchlists, NodeKind::watchlist, name);
+    for (const char* s : symbols) list->items.push_back(WatchItem{s, {}, 0, 0});
+  };
+  addWatchlist("Market Indexes ETFs", {"SPY", "QQQ", "DIA", "IWM"});
+  addWatchlist("Technology", {"AAPL", "MSFT", "NVDA", "GOOGL", "AMZN", "META"});
+  addNode(*m_portfolios, NodeKind::portfolio, "My Portfolio");
+  m_dirty = true;
+}
+
+LoadResult DataStore::load(const fs::path& path) {
+  m_path = path;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    reset();
+    return {};
+  }
+  std::string bytes;
+  if (!readWholeFile(path, bytes)) return {false, "Could not read " + pathText(path)};
+  return loadFromBytes(bytes);
+}
+
+LoadResult DataStore::loadFromBytes(std::string_view bytes) {
+  const std::string text = decodeTextFile(bytes);
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return {false, "The portfolio file is not valid JSON."};
+  const auto format = root.find("format");
+  if (format == root.end() || !format->is_string() || format->get_ref<const std::string&>() != "Pennyvale")
+    return {false, "This is not a Pennyvale file."};
+  PortfolioReader(*this).read(root);
+  return {};
+}
+
+bool DataStore::save(bool silent) {
+  makeDailyBackup(m_path, todayDate());
+  const WriteResult result = m_writer(m_path, toJson());
+  if (result.ok) {
+    m_dirty = false;
+    m_lastSaveError.clear();
+    return true;
+  }
+  m_lastSaveError = result.error;
+  if (!silent && m_notifier)
+    m_notifier->showMessage("Your changes could not be saved:\n" + result.error, MessageIcon::error);
+  return false;
+}
+
+Node* DataStore::findNode(std::int64_t id) {
+  return const_cast<Node*>(static_cast<const DataStore*>(this)->findNode(id));
+}
+
+const Node* DataStore::findNode(std::int64_t id) const {
+  const Node* found = nullptr;
+  for (const Node* root : {m_portfolios.get(), m_watchlists.get()}) {
+    visitDepthFirst(*root, [&](const Node& n) {
+      if (n.id == id) found = &n;
+      return found != nullptr;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+Node* DataStore::addNode(Node& parent, NodeKind kind, const std::string& name) {
+  if (!parent.isContainer()) return nullptr;
+  auto node = std::make_unique<Node>();
+  node->id = m_nextId++;
+  node->kind = kind;
+  node->name = name;
+  node->parent = &parent;
+  parent.children.push_back(std::move(node));
+  m_dirty = true;
+  return parent.children.back().get();
+}
+
+bool DataStore::deleteNode(std::int64_t id) {
+  Node* node = findNode(id);
+  if (!node || node->kind == NodeKind::root || !node->parent) return false;
+  clearPortfolioRefs(*node, m_alerts);
+  auto& siblings = node->parent->children;
+  siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == node; }));
+  m_dirty = true;
+  return true;
+}
+
+bool DataStore::moveNode(std::int64_t id, std::int64_t newParentId, size_t index) {
+  Node* node = findNode(id);
+  Node* target = findNode(newParentId);
+  if (!node || node->kind == NodeKind::root || !node->parent || !target || !target->isContainer()) return false;
+  if (isInside(target, *node) || &rootOf(*target) != &rootOf(*node)) return false;
+  Node* oldParent = node->parent;
+  auto& from = oldParent->children;
+  const auto at = std::find_if(from.begin(), from.end(), [&](const auto& c) { return c.get() == node; });
+  const auto oldIndex = static_cast<size_t>(at - from.begin());
+  std::unique_ptr<Node> owned = std::move(*at);
+  from.erase(at);
+  if (target == oldParent && oldIndex < index) --index;
+  index = std::min(index, target->children.size());
+  owned->parent = target;
+  target->children.insert(target->children.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+  m_dirty = true;
+  return true;
+}
+
+std::string DataStore::nodePath(const Node& node) {
+  std::vector<const Node*> chain;
+  for (const Node* n = &node; n; n = n->parent) chain.push_back(n);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty()) path += " / ";
+    path += (*it)->name;
+  }
+  return path;
+}
+
+std::int64_t DataStore::addTransaction(Node& portfolio, Transaction transaction) {
+  if (transaction.id == 0) transaction.id = m_nextId++;
+  const std::int64_t id = transaction.id;
+  auto& list = portfolio.transactions;
+  // The list is already in order: inserting after every element that sorts before or equal
+  // gives the same result as appending and sorting stably.
+  const auto at = std::upper_bound(list.begin(), list.end(), transaction, transactionBefore);
+  list.insert(at, std::move(transaction));
+  m_dirty = true;
+  return id;
+}
+
+DataStore::FoundTransaction DataStore::findTransaction(std::int64_t id) {
+  FoundTransaction found;
+  visitDepthFirst(*m_portfolios, [&](Node& n) {
+    for (Transaction& t : n.transactions) {
+      if (t.id == id) {
+        found = {&t, &n};
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+bool DataStore::deleteTransaction(std::int64_t id) {
+  const FoundTransaction found = findTransaction(id);
+  if (!found.transaction) return false;
+  auto& list = found.portfolio->transactions;
+  list.erase(list.begin() + (found.transaction - list.data()));
+  for (Transaction& t : list)
+    t.lots.erase(std::remove_if(t.lots.begin(), t.lots.end(), [&](const LotPick& p) { return p.lot == id; }), t.lots.end());
+  m_dirty = true;
+  return true;
+}
+
+std::vector<std::string> DataStore::heldSymbols(const Node& portfolio) {
+  struct Counts {
+    double longShares = 0, shortShares = 0;
+  };
+  std::map<std::string, Counts> counts;
+  for (const Transaction& t : portfolio.transactions) {
+    if (t.symbol.empty()) continue;
+    Counts& c = counts[t.symbol];
+    switch (t.type) {
+      case TransactionType::buy:
+      case TransactionType::reinvest:
+      case TransactionType::sharesin: c.longShares += t.shares; break;
+      case TransactionType::sell:
+      case TransactionType::sharesout: c.longShares -= t.shares; break;
+      case TransactionType::split:
+        if (t.ratio > 0) {
+          c.longShares *= t.ratio;
+          c.shortShares *= t.ratio;
+        }
+        break;
+      case TransactionType::shortsell: c.shortShares += t.shares; break;
+      case TransactionType::buytocover: c.shortShares -= t.shares; break;
+      default: break;
+    }
+  }
+  std::vector<std::string> held;
+  for (const auto& [symbol, c] : counts)
+    if (c.longShares > 1e-9 || c.shortShares > 1e-9) held.push_back(symbol);
+  return held;
+}
+
+std::vector<std::string> DataStore::quoteSymbols() const {
+  std::set<std::string> symbols;
+  visitDepthFirst(*m_portfolios, [&](const Node& n) {
+    if (n.kind == NodeKind::portfolio)
+      for (std::string& s : heldSymbols(n)) symbols.insert(std::move(s));
+    return false;
+  });
+  visitDepthFirst(*m_watchlists, [&](const Node& n) {
+    for (const WatchItem& item : n.items) symbols.insert(item.symbol);
+    return false;
+  });
+  for (const Alert& a : m_alerts)
+    if (a.enabled) symbols.insert(a.symbol);
+  symbols.erase(std::string());
+  return {symbols.begin(), symbols.end()};
+}
+
+std::vector<Node*> DataStore::watchlistNodes() {
+  std::vector<Node*> lists;
+  visitDepthFirst(*m_watchlists, [&](Node& n) {
+    if (n.kind == NodeKind::watchlist) lists.push_back(&n);
+    return false;
+  });
+  return lists;
+}
+
+std::vector<const Alert*> DataStore::alertsForSymbol(const std::string& symbol) const {
+  std::vector<const Alert*> found;
+  for (const Alert& a : m_alerts)
+    if (a.symbol == symbol) found.push_back(&a);
+  return found;
+}
+
+std::string DataStore::companyName(const std::string& symbol) const {
+  if (const auto it = m_names.find(symbol); it != m_names.end() && !it->second.empty()) return it->second;
+  return m_nameLookup ? m_nameLookup(symbol) : std::string();
+}
+
+bool DataStore::setName(const std::string& symbol, const std::string& rawName) {
+  const std::string name = trimText(rawName);
+  if (symbol.empty() || name.empty()) return false;
+  std::string& stored = m_names[symbol];
+  if (!stored.empty()) return false;
+  stored = name;
+  m_dirty = true;
+  return true;
+}
+
+bool DataStore::fillMissingNames() {
+  if (!m_nameLookup) return false;
+  std::set<std::string> symbols;
+  visitDepthFirst(*m_portfolios, [&](const Node& n) {
+    for (const Transaction& t : n.transactions) symbols.insert(t.symbol);
+    return false;
+  });
+  visitDepthFirst(*m_watchlists, [&](const Node& n) {
+    for (const WatchItem& item : n.items) symbols.insert(item.symbol);
+    return false;
+  });
+  for (const Alert& a : m_alerts) symbols.insert(a.symbol);
+  bool stored = false;
+  for (const std::string& symbol : symbols) {
+    if (symbol.empty()) continue;
+    const auto it = m_names.find(symbol);
+    if (it != m_names.end() && !it->second.empty()) continue;
+    stored = setName(symbol, m_nameLookup(symbol)) || stored;
+  }
+  return stored;
+}
+
+}  // namespace pv

@@ -1,0 +1,104 @@
+#pragma once
+#include "model/records.h"
+#include "model/write_file_atomic.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pv {
+
+class UserNotifier;
+
+struct LoadResult {
+  bool ok = true;
+  std::string error;
+};
+
+// The one owner of the user's data: both trees, the alerts, the company names and the id counter.
+// Used from the user-interface thread only.
+class DataStore {
+ public:
+  using NameLookup = std::function<std::string(const std::string& symbol)>;
+  using FileWriter = std::function<WriteResult(const std::filesystem::path&, std::string_view)>;
+
+  DataStore();
+
+  void reset();
+  void addDefaults();
+  // Reads the file; a missing file is a success with an empty store. On failure nothing changes.
+  LoadResult load(const std::filesystem::path& path);
+  // Loads the text of a file already read (it goes through the same decoding as a file).
+  LoadResult loadFromBytes(std::string_view bytes);
+  std::string toJson() const;
+  // Backs up, writes atomically and clears dirty; on failure tells the user unless silent.
+  bool save(bool silent);
+  const std::string& lastSaveError() const { return m_lastSaveError; }
+
+  Node& portfolios() { return *m_portfolios; }
+  const Node& portfolios() const { return *m_portfolios; }
+  Node& watchlists() { return *m_watchlists; }
+  const Node& watchlists() const { return *m_watchlists; }
+  std::vector<Alert>& alerts() { return m_alerts; }
+  const std::vector<Alert>& alerts() const { return m_alerts; }
+  const std::map<std::string, std::string>& names() const { return m_names; }
+  std::int64_t nextId() const { return m_nextId; }
+  std::int64_t takeId() { return m_nextId++; }
+  bool dirty() const { return m_dirty; }
+  void markDirty() { m_dirty = true; }
+
+  Node* findNode(std::int64_t id);
+  const Node* findNode(std::int64_t id) const;
+  Node* addNode(Node& parent, NodeKind kind, const std::string& name);
+  bool deleteNode(std::int64_t id);
+  bool moveNode(std::int64_t id, std::int64_t newParentId, size_t index);
+  static std::string nodePath(const Node& node);
+
+  // Gives a new transaction (id 0) the next id and keeps the list in (date, id) order; returns the id.
+  std::int64_t addTransaction(Node& portfolio, Transaction transaction);
+  struct FoundTransaction {
+    Transaction* transaction = nullptr;
+    Node* portfolio = nullptr;
+  };
+  FoundTransaction findTransaction(std::int64_t id);
+  bool deleteTransaction(std::int64_t id);
+
+  std::vector<std::string> quoteSymbols() const;
+  static std::vector<std::string> heldSymbols(const Node& portfolio);
+  std::vector<Node*> watchlistNodes();
+  std::vector<const Alert*> alertsForSymbol(const std::string& symbol) const;
+  std::string companyName(const std::string& symbol) const;
+  bool setName(const std::string& symbol, const std::string& name);
+  // Stores directory names for symbols that have none; true when any was stored.
+  bool fillMissingNames();
+
+  // Where save() writes; load() sets it.
+  void setFilePath(std::filesystem::path path) { m_path = std::move(path); }
+  const std::filesystem::path& filePath() const { return m_path; }
+  void setNotifier(UserNotifier* notifier) { m_notifier = notifier; }
+  // The symbol directory's names, consulted when no name is stored.
+  void setNameLookup(NameLookup lookup) { m_nameLookup = std::move(lookup); }
+  // Lets tests put a failing disk under the store.
+  void setFileWriter(FileWriter writer) { m_writer = std::move(writer); }
+
+ private:
+  friend class PortfolioReader;
+
+  std::unique_ptr<Node> m_portfolios;
+  std::unique_ptr<Node> m_watchlists;
+  std::vector<Alert> m_alerts;
+  std::map<std::string, std::string> m_names;
+  std::int64_t m_nextId = 100;
+  bool m_dirty = false;
+
+  std::filesystem::path m_path;
+  std::string m_lastSaveError;
+  UserNotifier* m_notifier = nullptr;
+  NameLookup m_nameLookup;
+  FileWriter m_writer;
+};
+
+}  // namespace pv

@@ -1,0 +1,37 @@
+#include "model/startup_load.h"
+
+#include "model/datastore.h"
+#include "model/path_text.h"
+#include "model/user_notifier.h"
+
+namespace pv {
+namespace fs = std::filesystem;
+
+bool loadAtStartup(DataStore& store, const fs::path& dataFile, UserNotifier* notifier) {
+  std::error_code ec;
+  const bool existed = fs::exists(dataFile, ec);
+  const LoadResult result = store.load(dataFile);
+  if (!result.ok) {
+    fs::path bad = dataFile;
+    bad += ".bad";
+    fs::copy_file(dataFile, bad, fs::copy_options::overwrite_existing, ec);
+    if (notifier) {
+      notifier->showMessage("Your portfolio file could not be read:\n" + pathText(dataFile) + "\n\n" + result.error +
+                                "\n\nA copy was saved as\n" + pathText(bad) +
+                                "\n\nDaily backups are in the \"backups\" folder next to it (File > Open Data Folder).",
+                            MessageIcon::warning);
+    }
+    store.reset();
+    store.setFilePath(dataFile);
+    store.addDefaults();
+    return false;
+  }
+  if (!existed) {
+    store.addDefaults();
+    store.save(true);
+  }
+  if (store.fillMissingNames()) store.save(true);
+  return !existed;
+}
+
+}  // namespace pv

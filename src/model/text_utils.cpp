@@ -1,0 +1,150 @@
+#include "model/text_utils.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace pv {
+namespace {
+
+bool startsWithNbsp(std::string_view s) { return s.size() >= 2 && s[0] == '\xC2' && s[1] == '\xA0'; }
+bool endsWithNbsp(std::string_view s) { return s.size() >= 2 && s[s.size() - 2] == '\xC2' && s.back() == '\xA0'; }
+bool isBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Converts the cleaned digits the way strtod would, without depending on the C locale.
+std::optional<double> convertClean(const std::string& clean) {
+  double value = 0;
+  const char* first = clean.data();
+  const char* last = first + clean.size();
+  auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ptr == first) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    const auto e = clean.find('e');
+    const bool hugeExponent = e != std::string::npos && e + 1 < clean.size() && clean[e + 1] != '-';
+    value = hugeExponent ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string_view trimView(std::string_view s) {
+  while (!s.empty() && isBlankByte(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlankByte(s.back())) s.remove_suffix(1);
+  while (startsWithNbsp(s)) s.remove_prefix(2);
+  while (endsWithNbsp(s)) s.remove_suffix(2);
+  return s;
+}
+
+std::string trimText(std::string_view text) { return std::string(trimView(text)); }
+
+std::string upperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upperChar(c);
+  return out;
+}
+
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lowerChar(c);
+  return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperChar(a[i]) != upperChar(b[i])) return false;
+  return true;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      return lines;
+    }
+    lines.emplace_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+}
+
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+  if (find.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  for (size_t hit; (hit = text.find(find, pos)) != std::string_view::npos; pos = hit + find.size()) {
+    out.append(text.substr(pos, hit - pos));
+    out.append(replacement);
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+std::optional<double> parseNumber(std::string_view raw, bool commaIsDecimal) {
+  const std::string_view text = trimView(raw);
+  if (text.empty()) return std::nullopt;
+  const std::string lower = lowerAscii(text);
+  if (lower == "--" || lower == "-" || lower == "n/a" || lower == "na" || lower == "nan") return std::nullopt;
+
+  std::string clean;
+  clean.reserve(text.size());
+  bool negative = false;
+  bool digitSeen = false;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || c == ' ' || c == '$' || c == '%' || c == '\'' || c == ')' || c == '+' || c == '@') continue;
+    if (c == '(') {
+      negative = true;
+    } else if (c == '-') {
+      negative = !negative;
+    } else if (c == ',') {
+      if (commaIsDecimal) clean.push_back('.');
+    } else if (c == '.') {
+      if (!commaIsDecimal) clean.push_back('.');
+    } else if (c >= '0' && c <= '9') {
+      clean.push_back(c);
+      digitSeen = true;
+    } else if (c == 'e' || c == 'E') {
+      if (!digitSeen) return std::nullopt;
+      clean.push_back('e');
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digitSeen) return std::nullopt;
+  const auto value = convertClean(clean);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
+}
+
+std::string normalizeSymbol(std::string_view text) {
+  std::string s = upperAscii(trimView(text));
+  size_t lead = 0;
+  while (lead < s.size() && s[lead] == '$') ++lead;
+  s.erase(0, lead);
+  while (!s.empty() && s.back() == '*') s.pop_back();
+  s = trimText(s);
+  if (s.empty() || s.size() > 20) return {};
+  bool onlyDigitsAndDots = true;
+  bool hasDot = false;
+  for (char& c : s) {
+    if (c == ' ' || c == '-' || c == '/') c = '.';
+    const bool letter = c >= 'A' && c <= 'Z';
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '.' && c != '=' && c != '^') return {};
+    if (c == '.') hasDot = true;
+    if (!digit && c != '.') onlyDigitsAndDots = false;
+  }
+  if (s.front() == '.') return {};
+  if (onlyDigitsAndDots && hasDot) return {};
+  return s;
+}
+
+}  // namespace pv

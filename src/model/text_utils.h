@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pv {
+
+// Removes bytes <= 0x20 at both ends, then UTF-8 no-break spaces (C2 A0) at both ends.
+std::string trimText(std::string_view text);
+std::string_view trimView(std::string_view text);
+std::string upperAscii(std::string_view text);
+std::string lowerAscii(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
+// Splits at every '\n'; a '\r' before it stays in the piece.
+std::vector<std::string> splitLines(std::string_view text);
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+
+// Reads money and counts as users and brokers write them: "(1,234.50)", "$-5", "12%".
+std::optional<double> parseNumber(std::string_view text, bool commaIsDecimal = false);
+// The cleaned upper-case symbol, or "" when the text is no valid symbol.
+std::string normalizeSymbol(std::string_view text);
+
+}  // namespace pv

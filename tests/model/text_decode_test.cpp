@@ -1,0 +1,31 @@
+#include "model/text_decode.h"
+
+#include <gtest/gtest.h>
+
+namespace pv {
+namespace {
+
+TEST(DecodeTextFile, KnownEncodings) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xEF\xBB\xBFSymbol", "Symbol"},
+      {std::string("\xFF\xFE" "A\0\xE9\0\xAC\x20", 8), "A\xC3\xA9\xE2\x82\xAC"},
+      {std::string("\xFF\xFE" "A\0B", 5), "A"},  // a half unit at the end is dropped
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"\x80\x81\x9F\xA0\xFF", "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC2\xA0\xC3\xBF"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(decodeTextFile(cases[i].first), cases[i].second) << i;
+  // Two bytes are too short to be a byte-order mark, and broken UTF-8 besides.
+  EXPECT_EQ(decodeTextFile("\xEF\xBB"), "\xC3\xAF\xC2\xBB");
+}
+
+TEST(DecodeTextFile, OneBadByteTurnsTheWholeFileIntoWindows1252) {
+  EXPECT_EQ(decodeTextFile("caf\xC3\xA9 and \xE9"), "caf\xC3\x83\xC2\xA9 and \xC3\xA9");
+}
+
+TEST(DecodeTextFile, UnpairedSurrogatesAreKeptOneByOne) {
+  const std::string bytes("\xFF\xFE\x3D\xD8\x00\xDE", 6);  // U+1F600 as a surrogate pair
+  EXPECT_EQ(decodeTextFile(bytes), "\xED\xA0\xBD\xED\xB8\x80");
+}
+
+}  // namespace
+}  // namespace pv
