@@ -123,7 +123,7 @@ void pruneAndLink(Node& node, NodeKind foreign) {
 
 }  // namespace
 
-void PortfolioReader::readNode(const json& object, Node& node) {
+void PortfolioReader::readNode(const json& object, Node& node, int depth) {
   node.id = idOf(object, "id");
   seeId(node.id);
   node.kind = kindOf(object);
@@ -159,12 +159,13 @@ void PortfolioReader::readNode(const json& object, Node& node) {
     }
   }
   readCategories(object, node);
-  if (node.isContainer()) {
+  // No real tree is this deep; a hostile file must not exhaust the stack of the walks.
+  if (node.isContainer() && depth < kMaxTreeDepth) {
     if (const json* list = member(object, "children"); list && list->is_array()) {
       for (const json& element : *list) {
         if (!element.is_object()) continue;
         auto child = std::make_unique<Node>();
-        readNode(element, *child);
+        readNode(element, *child, depth + 1);
         if (child->kind == NodeKind::root) child->kind = NodeKind::group;
         node.children.push_back(std::move(child));
       }
@@ -192,8 +193,8 @@ void PortfolioReader::renumber(Node& node, std::unordered_set<std::int64_t>& see
 
 void PortfolioReader::read(const json& root) {
   m_store.reset();
-  if (const json* p = member(root, "portfolios"); p && p->is_object()) readNode(*p, *m_store.m_portfolios);
-  if (const json* w = member(root, "watchlists"); w && w->is_object()) readNode(*w, *m_store.m_watchlists);
+  if (const json* p = member(root, "portfolios"); p && p->is_object()) readNode(*p, *m_store.m_portfolios, 0);
+  if (const json* w = member(root, "watchlists"); w && w->is_object()) readNode(*w, *m_store.m_watchlists, 0);
 
   Node& portfolios = *m_store.m_portfolios;
   Node& watchlists = *m_store.m_watchlists;

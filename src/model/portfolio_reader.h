@@ -15,7 +15,8 @@ class PortfolioReader {
   void read(const nlohmann::json& root);
 
  private:
-  void readNode(const nlohmann::json& object, Node& node);
+  static constexpr int kMaxTreeDepth = 256;
+  void readNode(const nlohmann::json& object, Node& node, int depth);
   void renumber(Node& node, std::unordered_set<std::int64_t>& seen);
   void renumberId(std::int64_t& id, std::unordered_set<std::int64_t>& seen);
   void seeId(std::int64_t id) { if (id > m_largestId) m_largestId = id; }
