@@ -1,0 +1,56 @@
+#include "app/portfolio_app.h"
+
+#include "app/command_line.h"
+#include "app/main_frame.h"
+#include "app/splash_wnd.h"
+#include "model/app_paths.h"
+#include "model/background_work.h"
+#include "model/startup_load.h"
+#include "platform/qt_settings_store.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+namespace pv {
+
+CPortfolioApp::CPortfolioApp(SettingsStore* settings, QObject* parent)
+    : QObject(parent),
+      m_ownSettings(settings ? nullptr : std::make_unique<QtSettingsStore>()),
+      m_settings(settings ? *settings : *m_ownSettings) {}
+
+CPortfolioApp::~CPortfolioApp() = default;
+
+QWidget* CPortfolioApp::splash() const { return m_splash.data(); }
+
+bool CPortfolioApp::start(const QStringList& arguments) {
+  if (!m_instance.claim()) return false;
+  m_appSettings.load(m_settings);
+  m_store.setNotifier(&m_notifier);
+  m_firstRun = loadAtStartup(m_store, portfolioFilePath(), &m_notifier);
+
+  m_context = std::make_unique<AppContext>(AppContext{m_store, m_settings, m_appSettings, m_notifier, m_firstRun});
+  m_frame = std::make_unique<CMainFrame>(*m_context);
+  m_notifier.setOwner(m_frame.get());
+  connect(&m_instance, &SingleInstance::activationRequested, m_frame.get(), &CMainFrame::bringToFront);
+  // Logging off or shutting down the system: keep what is unsaved.
+  connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+    if (m_store.dirty()) m_store.save(true);
+  });
+
+  m_frame->restoreAndShow();
+  if (!wantsNoSplash(arguments) && !m_frame->isMinimized()) {
+    auto* splash = new CSplashWnd(m_frame.get());
+    m_splash = splash;
+    m_frame->setSplash(splash);
+    splash->show();
+  }
+  return true;
+}
+
+void CPortfolioApp::exit() {
+  backgroundWork().requestShutdown();
+  backgroundWork().waitUntilIdle(std::chrono::milliseconds(2000));
+  if (m_store.dirty()) m_store.save(true);
+}
+
+}  // namespace pv

@@ -1,0 +1,51 @@
+#pragma once
+#include "app/app_context.h"
+#include "model/app_settings.h"
+#include "model/datastore.h"
+#include "platform/qt_user_notifier.h"
+#include "platform/single_instance.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace pv {
+
+class CMainFrame;
+class SettingsStore;
+
+// The life of the process: one instance, settings, the data, the main window and the splash
+// on the way in; waiting for background work and saving what is unsaved on the way out.
+class CPortfolioApp final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Without a store of its own the program uses QSettings ("Brindlecote", "Pennyvale").
+  explicit CPortfolioApp(SettingsStore* settings = nullptr, QObject* parent = nullptr);
+  ~CPortfolioApp() override;
+
+  // False when another instance runs (it was asked to come forward) or no window could be made.
+  bool start(const QStringList& arguments);
+  void exit();
+
+  CMainFrame* mainFrame() const { return m_frame.get(); }
+  QWidget* splash() const;
+  DataStore& store() { return m_store; }
+  bool firstRun() const { return m_firstRun; }
+
+ private:
+  std::unique_ptr<SettingsStore> m_ownSettings;
+  SettingsStore& m_settings;
+  AppSettings m_appSettings;
+  DataStore m_store;
+  QtUserNotifier m_notifier;
+  SingleInstance m_instance;
+  bool m_firstRun = false;
+  std::unique_ptr<AppContext> m_context;
+  std::unique_ptr<CMainFrame> m_frame;
+  QPointer<QWidget> m_splash;
+};
+
+}  // namespace pv

@@ -1,0 +1,145 @@
+#include "app/about_dlg.h"
+#include "app/command_line.h"
+#include "app/main_frame.h"
+#include "app/portfolio_app.h"
+#include "model/settings_store.h"
+#include "platform/single_instance.h"
+#include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+using namespace pv;
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempFolder> m_data;
+
+  // Closes whatever modal dialog comes up next, remembering its title.
+  static void closeNextModal(QString* title) {
+    QTimer::singleShot(50, [title] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        *title = modal->windowTitle();
+        modal->close();
+      } else {
+        closeNextModal(title);
+      }
+    });
+  }
+
+ private slots:
+  void init() {
+    m_data = std::make_unique<test::TempFolder>();
+    qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(m_data->path().string()));
+  }
+
+  void cleanup() { m_data.reset(); }
+
+  void noSplashSwitch_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("noSplash");
+    QTest::newRow("dash any case") << QStringList{"pennyvale", "-NoSplash"} << true;
+    QTest::newRow("slash") << QStringList{"pennyvale", "/nosplash"} << true;
+    QTest::newRow("none") << QStringList{"pennyvale"} << false;
+    QTest::newRow("bare word") << QStringList{"pennyvale", "nosplash"} << false;
+    QTest::newRow("double dash") << QStringList{"pennyvale", "--nosplash"} << false;
+  }
+
+  void noSplashSwitch() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, noSplash);
+    QCOMPARE(wantsNoSplash(arguments), noSplash);
+  }
+
+  void firstRunWritesDefaultsShowsWindowAndWelcomesOnce() {
+    MemorySettingsStore settings;
+    QString welcomeTitle;
+    {
+      CPortfolioApp app(&settings);
+      QVERIFY(app.start({"pennyvale", "-nosplash"}));
+      QVERIFY(app.firstRun());
+      QVERIFY(QFile::exists(QDir(QString::fromStdString(m_data->path().string())).filePath("portfolios.json")));
+      CMainFrame* frame = app.mainFrame();
+      QCOMPARE(frame->windowTitle(), QStringLiteral("Pennyvale"));
+      QVERIFY(QTest::qWaitForWindowExposed(frame));
+      closeNextModal(&welcomeTitle);
+      QTRY_COMPARE_WITH_TIMEOUT(welcomeTitle, QStringLiteral("Getting Started"), 3000);
+      QCOMPARE(settings.number("Settings", "WelcomeShown", 0), 1u);
+
+      QDir().mkpath(PENNYVALE_SCREENSHOT_DIR);
+      QVERIFY(frame->grab().save(PENNYVALE_SCREENSHOT_DIR "/main_window.png"));
+      frame->close();
+      app.exit();
+    }
+    QVERIFY(settings.readBytes("Layout", "Placement").has_value());
+    CPortfolioApp second(&settings);
+    QVERIFY(second.start({"pennyvale", "-nosplash"}));
+    QVERIFY(!second.firstRun());
+    QTest::qWait(600);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);  // the welcome shows only once
+    second.mainFrame()->close();
+  }
+
+  void splashClosesOnFirstKeyAndSwallowsIt() {
+    MemorySettingsStore settings;
+    settings.writeNumber("Settings", "WelcomeShown", 1);
+    CPortfolioApp app(&settings);
+    QVERIFY(app.start({"pennyvale"}));
+    QPointer<QWidget> splash = app.splash();
+    QVERIFY(splash);
+    QCOMPARE(splash->size(), QSize(480, 240));
+    QDir().mkpath(PENNYVALE_SCREENSHOT_DIR);
+    splash->grab().save(PENNYVALE_SCREENSHOT_DIR "/splash.png");
+    QTest::keyClick(app.mainFrame(), Qt::Key_A);
+    QTRY_VERIFY(splash.isNull() || !splash->isVisible());
+    app.mainFrame()->close();
+  }
+
+  void unsavedChangesAreSavedAtExit() {
+    MemorySettingsStore settings;
+    settings.writeNumber("Settings", "WelcomeShown", 1);
+    CPortfolioApp app(&settings);
+    QVERIFY(app.start({"pennyvale", "/nosplash"}));
+    app.store().addNode(app.store().portfolios(), NodeKind::portfolio, "Added before exit");
+    QVERIFY(app.store().dirty());
+    app.exit();
+    QVERIFY(!app.store().dirty());
+    DataStore reread;
+    QVERIFY(reread.load(m_data->path() / "portfolios.json").ok);
+    QCOMPARE(reread.portfolios().children.back()->name, std::string("Added before exit"));
+    app.mainFrame()->close();
+  }
+
+  void secondInstanceAsksTheFirstToShow() {
+    const QString name = QStringLiteral("pennyvale-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(first.claim());
+    QSignalSpy shown(&first, &SingleInstance::activationRequested);
+    SingleInstance second(name);
+    QVERIFY(!second.claim());
+    QTRY_COMPARE(shown.count(), 1);
+  }
+
+  void aboutBoxShowsVersionAndOpensTheSite() {
+    QStringList opened;
+    CAboutDlg dialog(QStringLiteral("https://example.test/"), [&](const QString& url) { opened << url; });
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("About Pennyvale"));
+    QVERIFY(CAboutDlg::versionLine().startsWith("Pennyvale, Version "));
+    dialog.show();
+    auto* link = dialog.findChild<QWidget*>(QStringLiteral("makerLink"));
+    QVERIFY(link);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(opened, QStringList{QStringLiteral("https://example.test/")});
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
