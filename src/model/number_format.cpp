@@ -33,7 +33,11 @@ std::string formatGrouped(double value, int decimals) {
   const size_t intLen = dot == std::string::npos ? digits.size() : dot;
   std::string out;
   out.reserve(digits.size() + digits.size() / 3 + 1);
-  const double halfUnit = 0.5 * std::pow(10.0, -decimals);
+  // Powers of ten are exact as doubles, and one correctly rounded division gives the same
+  // half unit on every platform (a library pow() need not).
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double halfUnit = 0.5 / scale;
   if (value < 0 && std::fabs(value) >= halfUnit) out.push_back('-');
   for (size_t i = 0; i < intLen; ++i) {
     if (i > 0 && (intLen - i) % 3 == 0) out.push_back(',');

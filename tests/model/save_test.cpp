@@ -44,6 +44,20 @@ TEST(Save, WritesAtomicallyAndClearsDirty) {
   EXPECT_FALSE(fs::exists(dir / "sub" / "backups"));  // nothing to back up before the first file
 }
 
+TEST(Save, SavingOverAnExistingFileReplacesIt) {
+  TempFolder dir;
+  const fs::path file = dir / "portfolios.json";
+  writeFile(file, "the old contents, longer than the new ones will be ...................................");
+  DataStore store;
+  store.setFilePath(file);
+  store.addNode(store.portfolios(), NodeKind::portfolio, "New");
+  ASSERT_TRUE(store.save(false)) << store.lastSaveError();
+  EXPECT_EQ(readFile(file), store.toJson());
+  store.addNode(store.portfolios(), NodeKind::portfolio, "Newer");
+  ASSERT_TRUE(store.save(false)) << store.lastSaveError();
+  EXPECT_EQ(readFile(file), store.toJson());
+}
+
 TEST(Save, OneBackupPerDayAndFourteenKept) {
   TempFolder dir;
   const fs::path file = dir / "portfolios.json";
