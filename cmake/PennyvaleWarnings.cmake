@@ -2,6 +2,8 @@
 function(pennyvale_warnings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
   endif()

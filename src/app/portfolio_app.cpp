@@ -11,6 +11,10 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace pv {
 
 CPortfolioApp::CPortfolioApp(SettingsStore* settings, QObject* parent)
@@ -27,6 +31,10 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   m_appSettings.load(m_settings);
   m_store.setNotifier(&m_notifier);
   m_firstRun = loadAtStartup(m_store, portfolioFilePath(), &m_notifier);
+#ifdef Q_OS_WIN
+  // Come back after an update or a reboot, but not after a crash or a hang.
+  RegisterApplicationRestart(L"", RESTART_NO_CRASH | RESTART_NO_HANG);
+#endif
 
   m_context = std::make_unique<AppContext>(AppContext{m_store, m_settings, m_appSettings, m_notifier, m_firstRun});
   m_frame = std::make_unique<CMainFrame>(*m_context);
