@@ -2,8 +2,17 @@
 
 #include "app/about_dlg.h"
 #include "app/app_icon.h"
+#include "app/app_icons.h"
+#include "app/app_settings_dlg.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/name_dlg.h"
+#include "app/nav_tree.h"
+#include "app/right_view.h"
+#include "app/theme.h"
 #include "app/welcome_dlg.h"
 #include "model/app_paths.h"
+#include "model/app_settings.h"
 #include "model/backup.h"
 #include "model/datastore.h"
 #include "model/path_text.h"
@@ -11,31 +20,65 @@
 #include "platform/qt_text.h"
 #include "platform/qt_user_notifier.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 namespace pv {
 namespace {
 
 constexpr const char* kLayoutSection = "Layout";
-constexpr const char* kPlacementValue = "Placement";
 constexpr const char* kDefaultMakerSite = "https://www.brindlecote.com/";
+constexpr int kDefaultTreeWidth = 300;
 
-void addNodeItems(QTreeWidgetItem* parent, const Node& node) {
-  for (const auto& child : node.children) {
-    auto* item = new QTreeWidgetItem(parent, {toQt(child->name)});
-    addNodeItems(item, *child);
-    item->setExpanded(child->expanded);
-  }
+// The real accelerators; other shortcut texts in the menus only name keys the panes handle.
+const std::map<int, QKeySequence>& accelerators() {
+  static const std::map<int, QKeySequence> keys = {
+      {kCmdNewPortfolio, QKeySequence(Qt::CTRL | Qt::Key_N)}, {kCmdImportCsv, QKeySequence(Qt::CTRL | Qt::Key_I)},
+      {kCmdBuy, QKeySequence(Qt::CTRL | Qt::Key_B)},          {kCmdTransactions, QKeySequence(Qt::CTRL | Qt::Key_D)},
+      {kCmdPerformance, QKeySequence(Qt::CTRL | Qt::Key_G)},  {kCmdPrintList, QKeySequence(Qt::CTRL | Qt::Key_P)},
+      {kCmdGetQuotes, QKeySequence(Qt::Key_F5)},              {kCmdProperties, QKeySequence(Qt::ALT | Qt::Key_Return)},
+  };
+  return keys;
+}
+
+const std::map<int, const char*>& toolbarLabels() {
+  static const std::map<int, const char*> labels = {
+      {kCmdImport, "Import"}, {kCmdBuy, "Buy"}, {kCmdSell, "Sell"}, {kCmdDividend, "Distribution"},
+      {kCmdOtherTransaction, "Other"}, {kCmdAdd, "Add"}, {kCmdRemove, "Remove"}, {kCmdTransactions, "Details"},
+      {kCmdManageAlerts, "Alerts"}, {kCmdReports, "Reports"}, {kCmdGetQuotes, "Get Quotes"}, {kCmdChartPanel, "Chart"},
+      {kCmdSettings, "Settings"}};
+  return labels;
+}
+
+const Node& rootOf(const Node& node) {
+  const Node* n = &node;
+  while (n->parent) n = n->parent;
+  return *n;
+}
+
+struct SubtreeCount {
+  int nodes = 0, transactions = 0, symbols = 0;
+};
+
+void countSubtree(const Node& node, SubtreeCount& count) {
+  ++count.nodes;
+  count.transactions += static_cast<int>(node.transactions.size());
+  count.symbols += static_cast<int>(node.items.size());
+  for (const auto& child : node.children) countSubtree(*child, count);
 }
 
 }  // namespace
@@ -45,48 +88,277 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   setWindowIcon(appIcon());
   setObjectName(QStringLiteral("PennyvaleFrame"));
 
-  auto* splitter = new QSplitter(this);
-  m_tree = new QTreeWidget(splitter);
-  m_tree->setHeaderHidden(true);
-  auto* holdings = new QLabel(QStringLiteral("Select a portfolio or watchlist."), splitter);
-  holdings->setAlignment(Qt::AlignCenter);
-  splitter->addWidget(m_tree);
-  splitter->addWidget(holdings);
-  splitter->setSizes({300, 900});
-  setCentralWidget(splitter);
+  m_splitter = new QSplitter(this);
+  m_splitter->setHandleWidth(5);
+  m_splitter->setChildrenCollapsible(false);
+  m_tree = new CNavTree(context.store, m_splitter);
+  m_right = new CRightView(context.settings, m_splitter);
+  auto* list = new QLabel(QStringLiteral("Select a portfolio or watchlist."), m_right);
+  list->setAlignment(Qt::AlignCenter);
+  m_right->setList(list);
+  m_splitter->addWidget(m_tree);
+  m_splitter->addWidget(m_right);
+  m_splitter->setStretchFactor(1, 1);
+  setCentralWidget(m_splitter);
+
+  buildActions();
   buildMenus();
-  statusBar()->showMessage(QStringLiteral("Ready"));
-  refreshAll();
+  buildToolbar();
+  buildStatusBar();
+  buildTray();
+  applyColorMode();
+
+  connect(m_tree, &CNavTree::nodeSelected, this, &CMainFrame::setSelection);
+  connect(m_tree, &CNavTree::commandRequested, this, &CMainFrame::onCommand);
+  connect(m_tree, &CNavTree::dataChanged, this, [this](bool rebuild) { refreshAll(rebuild); });
+  connect(this, &CMainFrame::welcomeChoice, this, [this](int choice) {
+    if (choice == CWelcomeDlg::newPortfolio) onCommand(kCmdNewPortfolio);
+    else if (choice == CWelcomeDlg::newWatchlist) onCommand(kCmdNewWatchlist);
+    else if (choice >= CWelcomeDlg::importCsv && choice <= CWelcomeDlg::importOfx) onCommand(kCmdImportCsv + choice - 1);
+  });
+  // Session end (log off, shutdown) keeps the layout too.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { saveLayout(); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::action(int id) const {
+  const auto it = m_actions.find(id);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+QLabel* CMainFrame::statusPane(int index) const { return index >= 0 && index < 3 ? m_panes[index] : nullptr; }
+
+void CMainFrame::setStatusText(int pane, const QString& text) {
+  if (QLabel* label = statusPane(pane)) label->setText(text);
+}
+
+void CMainFrame::buildActions() {
+  for (int id : {kCmdNewPortfolio, kCmdNewPortfolioGroup, kCmdNewWatchlist, kCmdNewWatchlistGroup, kCmdImportCsv,
+                 kCmdImportQif, kCmdImportOfx, kCmdExportList, kCmdExportTransactions, kCmdPrintList, kCmdBackUp,
+                 kCmdOpenDataFolder, kCmdExit, kCmdRename, kCmdDelete, kCmdProperties, kCmdSetCategory, kCmdBuy,
+                 kCmdSell, kCmdDividend, kCmdTransactions, kCmdAddSymbol, kCmdEditSymbol, kCmdRemoveSymbol,
+                 kCmdNewAlert, kCmdManageAlerts, kCmdRearmAlerts, kCmdReportTransactions, kCmdReportGainLoss,
+                 kCmdReportAllocation, kCmdPerformance, kCmdGetQuotes, kCmdChartPanel, kCmdShowClosed,
+                 kCmdGroupByCategory, kCmdExpandAllLots, kCmdCollapseAllLots, kCmdToolbar, kCmdStatusBar,
+                 kCmdResetLayout, kCmdSettings, kCmdChartSettings, kCmdGettingStarted, kCmdWebsite, kCmdResearch,
+                 kCmdSubscribe, kCmdAbout, kCmdOtherTransaction, kCmdImport, kCmdReports, kCmdToggleLots, kCmdEditLot,
+                 kCmdSellLot, kCmdAdd, kCmdRemove, kCmdOpenFromTray, kCmdExitFromTray}) {
+    const CommandText* text = commandText(id);
+    auto* action = new QAction(QString::fromUtf8(text ? text->menuText : ""), this);
+    action->setData(id);
+    action->setStatusTip(commandStatusTip(id));
+    action->setToolTip(commandTooltip(id).isEmpty() ? action->text().remove('&') : commandTooltip(id));
+    if (const auto key = accelerators().find(id); key != accelerators().end()) {
+      action->setShortcut(key->second);
+      action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
+    m_actions[id] = action;
+  }
+  for (int type = 3; type <= 13; ++type) {
+    const int id = kCmdNewTransactionBase + type;
+    const CommandText* text = commandText(id);
+    if (!text) continue;
+    auto* action = new QAction(QString::fromUtf8(text->menuText), this);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
+    m_actions[id] = action;
+  }
+  for (int id : {kCmdChartPanel, kCmdShowClosed, kCmdGroupByCategory, kCmdToolbar, kCmdStatusBar})
+    m_actions[id]->setCheckable(true);
+  m_actions[kCmdShowClosed]->setChecked(m_context.appSettings.showClosed);
+  m_actions[kCmdGroupByCategory]->setChecked(m_context.appSettings.groupByCategory);
+  m_actions[kCmdToolbar]->setChecked(true);
+  m_actions[kCmdStatusBar]->setChecked(true);
+  m_actions[kCmdChartPanel]->setChecked(m_right->chartPanelShown());
 }
 
 void CMainFrame::buildMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("&Back Up Data File..."), this, &CMainFrame::backUpDataFile);
-  file->addAction(QStringLiteral("Open &Data Folder"), this, &CMainFrame::openDataFolder);
-  file->addSeparator();
-  file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  help->addAction(QStringLiteral("&Getting Started..."), this, &CMainFrame::showWelcome);
-  help->addSeparator();
-  help->addAction(QStringLiteral("&About Pennyvale..."), this, &CMainFrame::showAbout);
-}
-
-void CMainFrame::refreshAll() {
-  m_tree->clear();
-  for (const Node* root : {&m_context.store.portfolios(), &m_context.store.watchlists()}) {
-    auto* item = new QTreeWidgetItem(m_tree, {toQt(root->name)});
-    addNodeItems(item, *root);
-    item->setExpanded(true);
+  for (const MenuLayout& layout : mainMenuLayout()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.title));
+    for (int id : layout.commands) {
+      if (id == 0) menu->addSeparator();
+      else if (QAction* a = action(id)) menu->addAction(a);
+    }
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
   }
 }
 
+QMenu* CMainFrame::dropDownMenu(int id) {
+  auto* menu = new QMenu(this);
+  const auto add = [&](int command, const char* text) {
+    QAction* a = menu->addAction(QString::fromUtf8(text));
+    connect(a, &QAction::triggered, this, [this, command] { onCommand(command); });
+  };
+  if (id == kCmdImport) {
+    add(kCmdImportCsv, "Import from &CSV (Fidelity, Schwab, Vanguard, other)...");
+    add(kCmdImportQif, "Import from &QIF (Quicken)...");
+    add(kCmdImportOfx, "Import from &OFX / QFX (Quicken Web Connect)...");
+  } else if (id == kCmdReports) {
+    add(kCmdReportTransactions, "&Transactions");
+    add(kCmdReportGainLoss, "&Gain / Loss");
+    add(kCmdReportAllocation, "&Allocation");
+    menu->addSeparator();
+    add(kCmdPerformance, "&Performance Chart...");
+  } else if (id == kCmdOtherTransaction) {
+    static const std::pair<int, const char*> kTypes[] = {
+        {3, "Reinvest..."}, {4, "Distribution..."}, {5, "Split..."}, {6, "Shares In..."}, {7, "Shares Out..."},
+        {8, "Interest..."}, {9, "Fee..."},          {10, "Deposit..."}, {11, "Withdrawal..."}, {0, nullptr},
+        {12, "Sell Short..."}, {13, "Buy to Cover..."}};
+    for (const auto& [type, text] : kTypes) {
+      if (!text) menu->addSeparator();
+      else add(kCmdNewTransactionBase + type, text);
+    }
+  }
+  return menu;
+}
+
+void CMainFrame::buildToolbar() {
+  m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+  m_toolbar->setObjectName(QStringLiteral("toolbar"));
+  m_toolbar->setMovable(false);
+  m_toolbar->setIconSize(QSize(32, 32));
+  m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  const QColor ink = framePalette(m_dark).text;
+  for (int id : toolbarLayout()) {
+    if (id == 0) {
+      m_toolbar->addSeparator();
+      continue;
+    }
+    auto* button = new QToolButton(m_toolbar);
+    button->setObjectName(QStringLiteral("toolbar-%1").arg(id));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(commandIcon(id, ink));
+    button->setText(QString::fromUtf8(toolbarLabels().at(id)));
+    button->setToolTip(commandTooltip(id));
+    button->setMinimumWidth(32 + 14);
+    button->setAutoRaise(true);
+    if (id == kCmdImport || id == kCmdReports || id == kCmdOtherTransaction) {
+      button->setMenu(dropDownMenu(id));
+      button->setPopupMode(QToolButton::InstantPopup);
+    } else {
+      // The button follows its action, so the action carries the toolbar's image and label.
+      QAction* command = action(id);
+      command->setIcon(commandIcon(id, ink));
+      command->setIconText(QString::fromUtf8(toolbarLabels().at(id)));
+      button->setDefaultAction(command);
+    }
+    m_toolbar->addWidget(button);
+  }
+  // All buttons share one width: the widest label's.
+  int widest = 0;
+  for (auto* button : m_toolbar->findChildren<QToolButton*>()) widest = std::max(widest, button->sizeHint().width());
+  for (auto* button : m_toolbar->findChildren<QToolButton*>()) button->setMinimumWidth(widest);
+}
+
+void CMainFrame::buildStatusBar() {
+  m_panes[0] = new QLabel(QStringLiteral("Ready"), this);
+  m_panes[1] = new QLabel(this);
+  m_panes[2] = new QLabel(this);
+  m_panes[1]->setFixedWidth(420);
+  m_panes[2]->setFixedWidth(170);
+  for (QLabel* pane : m_panes) pane->setTextFormat(Qt::PlainText);
+  statusBar()->addWidget(m_panes[0], 1);
+  statusBar()->addPermanentWidget(m_panes[1]);
+  statusBar()->addPermanentWidget(m_panes[2]);
+}
+
+void CMainFrame::buildTray() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    // No notification area: alert notices go to the status bar instead.
+    m_context.notifier.setNotificationHandler(
+        [this](const std::string& title, const std::string& text) { setStatusText(0, toQt(title + ": " + text)); });
+    return;
+  }
+  m_tray = new QSystemTrayIcon(appIcon(), this);
+  m_tray->setToolTip(QStringLiteral("Pennyvale"));
+  auto* menu = new QMenu(this);
+  menu->addAction(action(kCmdOpenFromTray));
+  menu->addAction(action(kCmdGetQuotes));
+  menu->addSeparator();
+  menu->addAction(action(kCmdExitFromTray));
+  m_tray->setContextMenu(menu);
+  connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) bringToFront();
+  });
+  m_tray->show();
+  m_context.notifier.setNotificationHandler([this](const std::string& title, const std::string& text) {
+    m_tray->showMessage(toQt(title), toQt(text), QSystemTrayIcon::Information);
+  });
+}
+
+void CMainFrame::applyColorMode() {
+  m_dark = darkModeFor(m_context.appSettings.colorMode);
+  applyApplicationTheme(m_dark);
+  const FramePalette frame = framePalette(m_dark);
+  m_tree->setDark(m_dark);
+  if (m_toolbar) {
+    for (auto* button : m_toolbar->findChildren<QToolButton*>()) {
+      const int id = button->objectName().section('-', 1).toInt();
+      if (QAction* command = button->defaultAction()) command->setIcon(commandIcon(id, frame.text));
+      else button->setIcon(commandIcon(id, frame.text));
+    }
+  }
+  setStyleSheet(m_dark ? QStringLiteral("QSplitter::handle { background: rgb(32,32,32); }"
+                                        "QStatusBar { border-top: 1px solid rgb(51,51,51); }"
+                                        "QStatusBar QLabel { padding-left: 4px; }")
+                       : QStringLiteral("QStatusBar QLabel { padding-left: 4px; }"));
+  update();
+}
+
+Node* CMainFrame::selectedNode() const { return m_context.store.findNode(m_selectedId); }
+
+void CMainFrame::selectNode(std::int64_t id) {
+  if (!m_tree->selectNode(id)) setSelection(id);
+}
+
+void CMainFrame::setSelection(std::int64_t id) {
+  m_selectedId = id;
+  updateCommandStates();
+}
+
+void CMainFrame::refreshAll(bool rebuildTree) {
+  if (rebuildTree) m_tree->rebuild(m_selectedId);
+  else m_tree->refreshLabels();
+  updateCommandStates();
+}
+
+std::int64_t CMainFrame::initialSelection() const {
+  const DataStore& store = m_context.store;
+  if (const auto stored = m_context.settings.readText(kLayoutSection, "Node")) {
+    bool ok = false;
+    const qlonglong id = QString::fromStdString(*stored).toLongLong(&ok);
+    if (ok && store.findNode(id)) return id;
+  }
+  std::int64_t firstWatchlist = 0, firstHeld = 0;
+  std::function<void(const Node&)> walk = [&](const Node& node) {
+    if (!firstHeld && node.kind == NodeKind::portfolio && !node.transactions.empty()) firstHeld = node.id;
+    if (!firstWatchlist && node.kind == NodeKind::watchlist) firstWatchlist = node.id;
+    for (const auto& child : node.children) walk(*child);
+  };
+  walk(store.portfolios());
+  walk(store.watchlists());
+  return firstHeld ? firstHeld : firstWatchlist ? firstWatchlist : store.portfolios().id;
+}
+
 void CMainFrame::restoreAndShow() {
-  const auto placement = m_context.settings.readBytes(kLayoutSection, kPlacementValue);
-  const bool restored = placement && restoreGeometry(QByteArray(reinterpret_cast<const char*>(placement->data()),
-                                                                static_cast<qsizetype>(placement->size())));
-  if (!restored) resize(1200, 760);
+  const auto placement = m_context.settings.readBytes(kLayoutSection, "Placement");
+  const bool restored =
+      placement && restoreGeometry(QByteArray(reinterpret_cast<const char*>(placement->data()),
+                                              static_cast<qsizetype>(placement->size())));
+  if (!restored) {
+    const QRect area = screen()->availableGeometry();
+    resize(area.size() * 0.85);
+    move(area.center() - rect().center());
+  }
+  const std::uint32_t storedWidth = m_context.settings.number(kLayoutSection, "TreeWidth", kDefaultTreeWidth);
+  const int treeWidth = storedWidth >= 120 && storedWidth <= 900 ? static_cast<int>(storedWidth) : kDefaultTreeWidth;
+  m_splitter->setSizes({treeWidth, std::max(width() - treeWidth, 400)});
+  m_tree->rebuild(initialSelection());
+  setSelection(m_tree->selectedId());
   show();
-  scheduleWelcome();
+  scheduleStartupPrompts();
 }
 
 void CMainFrame::bringToFront() {
@@ -96,7 +368,7 @@ void CMainFrame::bringToFront() {
   activateWindow();
 }
 
-void CMainFrame::scheduleWelcome() {
+void CMainFrame::scheduleStartupPrompts() {
   if (!m_context.firstRun || m_context.settings.number("Settings", "WelcomeShown", 0) != 0) return;
   auto* timer = new QTimer(this);
   timer->setInterval(300);
@@ -110,11 +382,148 @@ void CMainFrame::scheduleWelcome() {
   timer->start();
 }
 
+void CMainFrame::updateCommandStates() {
+  const Node* node = selectedNode();
+  const bool inWatchlists = node && rootOf(*node).id == m_context.store.watchlists().id;
+  const bool nonRoot = node && node->kind != NodeKind::root;
+  for (int id : {kCmdRename, kCmdDelete, kCmdProperties}) m_actions[id]->setEnabled(nonRoot);
+  for (int id : {kCmdSell, kCmdDividend, kCmdOtherTransaction, kCmdTransactions, kCmdExportTransactions})
+    m_actions[id]->setEnabled(!inWatchlists);
+  m_actions[kCmdAddSymbol]->setEnabled(node && node->kind == NodeKind::watchlist);
+  m_actions[kCmdChartPanel]->setChecked(m_right->chartPanelShown());
+  m_actions[kCmdToolbar]->setChecked(m_toolbar->isVisible() || !isVisible());
+  m_actions[kCmdStatusBar]->setChecked(statusBar()->isVisible() || !isVisible());
+}
+
+void CMainFrame::onCommand(int id) {
+  switch (id) {
+    case kCmdNewPortfolio:
+    case kCmdNewPortfolioGroup:
+    case kCmdNewWatchlist:
+    case kCmdNewWatchlistGroup: newNode(id); break;
+    case kCmdDelete: deleteSelectedNode(); break;
+    case kCmdRename: m_tree->startRename(); break;
+    case kCmdProperties: showProperties(); break;
+    case kCmdBackUp: backUpDataFile(); break;
+    case kCmdOpenDataFolder: openDataFolder(); break;
+    case kCmdExit:
+    case kCmdExitFromTray: close(); break;
+    case kCmdOpenFromTray: bringToFront(); break;
+    case kCmdSettings: showSettings(); break;
+    case kCmdGettingStarted: showWelcome(); break;
+    case kCmdAbout: showAbout(); break;
+    case kCmdWebsite: openWebsite(); break;
+    case kCmdShowClosed:
+    case kCmdGroupByCategory: toggleSetting(id); break;
+    case kCmdToolbar: m_toolbar->setVisible(!m_toolbar->isVisible()); break;
+    case kCmdStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    case kCmdChartPanel: m_right->showChartPanel(!m_right->chartPanelShown()); break;
+    case kCmdResetLayout: resetLayout(); break;
+    case kCmdImport:
+    case kCmdReports:
+    case kCmdOtherTransaction: dropDownMenu(id)->exec(QCursor::pos()); break;
+    default: showNotAvailable(id); break;
+  }
+  updateCommandStates();
+}
+
+void CMainFrame::showNotAvailable(int id) {
+  const CommandText* text = commandText(id);
+  QString name = text ? QString::fromUtf8(text->menuText).section('\t', 0, 0).remove('&').remove(QStringLiteral("...")) : QString();
+  QMessageBox::information(this, QStringLiteral("Pennyvale"),
+                           QStringLiteral("%1 is not available yet in this version of Pennyvale.").arg(name));
+}
+
+void CMainFrame::newNode(int id) {
+  struct Kind {
+    const char* title;
+    const char* proposed;
+    NodeKind kind;
+    bool watchTree;
+  };
+  static const std::map<int, Kind> kKinds = {
+      {kCmdNewPortfolio, {"New Portfolio", "New Portfolio", NodeKind::portfolio, false}},
+      {kCmdNewPortfolioGroup, {"New Portfolio Group", "New Group", NodeKind::group, false}},
+      {kCmdNewWatchlist, {"New Watchlist", "New Watchlist", NodeKind::watchlist, true}},
+      {kCmdNewWatchlistGroup, {"New Watchlist Group", "New Group", NodeKind::group, true}}};
+  const Kind& kind = kKinds.at(id);
+  DataStore& store = m_context.store;
+  Node* parent = kind.watchTree ? &store.watchlists() : &store.portfolios();
+  if (Node* selected = selectedNode(); selected && &rootOf(*selected) == parent)
+    parent = selected->isContainer() ? selected : selected->parent;
+  CNameDlg dialog(QString::fromUtf8(kind.title), QStringLiteral("Name:"), QString::fromUtf8(kind.proposed), this);
+  if (dialog.exec() != QDialog::Accepted || dialog.text().isEmpty()) return;
+  Node* created = store.addNode(*parent, kind.kind, fromQt(dialog.text()));
+  if (!created) return;
+  parent->expanded = true;
+  store.save(false);
+  m_selectedId = created->id;
+  refreshAll(true);
+  emit m_tree->nodeSelected(created->id);
+}
+
+void CMainFrame::deleteSelectedNode() {
+  Node* node = selectedNode();
+  if (!node || node->kind == NodeKind::root) return;
+  SubtreeCount count;
+  countSubtree(*node, count);
+  QString question = QStringLiteral("Delete \"%1\"").arg(toQt(node->name));
+  if (count.nodes > 1) question += QStringLiteral(" and the %1 portfolios / watchlists / groups in it").arg(count.nodes - 1);
+  if (count.transactions > 0) question += QStringLiteral(" (%1 transactions)").arg(count.transactions);
+  if (count.symbols > 0) question += QStringLiteral(" (%1 symbols)").arg(count.symbols);
+  question += QStringLiteral("?\n\nA backup of today's file is kept in the backups folder.");
+  if (QMessageBox::question(this, QStringLiteral("Pennyvale"), question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) != QMessageBox::Yes)
+    return;
+  const std::int64_t parentId = node->parent->id;
+  m_context.store.deleteNode(node->id);
+  m_context.store.save(false);
+  m_selectedId = parentId;
+  refreshAll(true);
+}
+
+void CMainFrame::showProperties() {
+  Node* node = selectedNode();
+  if (!node || node->kind == NodeKind::root) return;
+  if (node->kind == NodeKind::portfolio) {
+    showNotAvailable(kCmdProperties);
+    return;
+  }
+  CNameDlg dialog(QStringLiteral("Rename"), QStringLiteral("Name:"), toQt(node->name), this);
+  if (dialog.exec() != QDialog::Accepted || dialog.text().isEmpty()) return;
+  node->name = fromQt(dialog.text());
+  m_context.store.markDirty();
+  m_context.store.save(false);
+  refreshAll(true);
+}
+
+void CMainFrame::showSettings() {
+  CAppSettingsDlg dialog(m_context.appSettings, toQt(dataFolder()), this);
+  connect(&dialog, &CAppSettingsDlg::openDataFolderRequested, this, &CMainFrame::openDataFolder);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool wasDark = m_dark;
+  m_context.appSettings = dialog.settings();
+  m_context.appSettings.save(m_context.settings);
+  m_actions[kCmdShowClosed]->setChecked(m_context.appSettings.showClosed);
+  m_actions[kCmdGroupByCategory]->setChecked(m_context.appSettings.groupByCategory);
+  if (darkModeFor(m_context.appSettings.colorMode) != wasDark) applyColorMode();
+  refreshAll(false);
+}
+
+void CMainFrame::toggleSetting(int id) {
+  AppSettings& settings = m_context.appSettings;
+  bool& flag = id == kCmdShowClosed ? settings.showClosed : settings.groupByCategory;
+  flag = !flag;
+  m_actions[id]->setChecked(flag);
+  settings.save(m_context.settings);
+  refreshAll(false);
+}
+
 void CMainFrame::showWelcome() {
   if (m_splash) m_splash->close();
   CWelcomeDlg dialog(this);
   const int choice = dialog.exec();
-  if (choice != CWelcomeDlg::none && choice != QDialog::Rejected) emit welcomeChoice(choice);
+  if (choice != CWelcomeDlg::none) emit welcomeChoice(choice);
 }
 
 void CMainFrame::showAbout() {
@@ -122,6 +531,10 @@ void CMainFrame::showAbout() {
   const QString site = toQt(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite));
   CAboutDlg dialog(site, [this](const QString& url) { m_context.notifier.openUrl(fromQt(url)); }, this);
   dialog.exec();
+}
+
+void CMainFrame::openWebsite() {
+  m_context.notifier.openUrl(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite) + "pennyvale/");
 }
 
 void CMainFrame::backUpDataFile() {
@@ -137,14 +550,33 @@ void CMainFrame::backUpDataFile() {
 
 void CMainFrame::openDataFolder() { QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(dataFolder()))); }
 
-void CMainFrame::savePlacement() {
+void CMainFrame::resetLayout() {
+  m_splitter->setSizes({kDefaultTreeWidth, std::max(width() - kDefaultTreeWidth, 400)});
+  m_right->resetPanelShare();
+  m_context.settings.remove("Columns", "Portfolio");
+  m_context.settings.remove("Columns", "Watchlist");
+}
+
+void CMainFrame::saveLayout() {
   const QByteArray geometry = saveGeometry();
-  m_context.settings.writeBytes(kLayoutSection, kPlacementValue, std::vector<std::uint8_t>(geometry.begin(), geometry.end()));
+  m_context.settings.writeBytes(kLayoutSection, "Placement", std::vector<std::uint8_t>(geometry.begin(), geometry.end()));
+  m_context.settings.writeNumber(kLayoutSection, "TreeWidth", static_cast<std::uint32_t>(m_splitter->sizes().value(0)));
+  m_context.settings.writeText(kLayoutSection, "Node", std::to_string(m_selectedId));
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray && m_context.appSettings.minimizeToTray)
+    QTimer::singleShot(0, this, &QWidget::hide);
+  if (event->type() == QEvent::ThemeChange && m_context.appSettings.colorMode == 0 &&
+      darkModeFor(0) != m_dark)
+    applyColorMode();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  savePlacement();
+  saveLayout();
   if (m_context.store.dirty()) m_context.store.save(true);
+  if (m_tray) m_tray->hide();
   event->accept();
 }
 

@@ -4,44 +4,96 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class QTreeWidget;
+#include <cstdint>
+#include <map>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QToolBar;
 
 namespace pv {
 
-// The main window: menus, the navigation pane and the holdings pane, with its placement kept
-// in the "Layout" settings between runs.
+class CNavTree;
+class CRightView;
+struct Node;
+
+// The main window: menus, toolbar, the navigation tree and the right view, a three-pane status
+// bar, the notification-area icon, light and dark colours and the saved layout. Every command
+// arrives at onCommand() with its id, whichever menu, button, key or tray item sent it.
 class CMainFrame final : public QMainWindow {
   Q_OBJECT
 
  public:
   explicit CMainFrame(AppContext& context, QWidget* parent = nullptr);
+  ~CMainFrame() override;
 
-  // Puts the window where the user left it (or a sensible default size) and shows it.
+  // Puts the window where the user left it (or centred at 85 % of the screen), selects the
+  // remembered node and shows the window.
   void restoreAndShow();
   // Shows, restores and raises the window: a second start of the program asks for this.
   void bringToFront();
-  // The splash that start-up shows over this window, if any; the welcome waits for it.
   void setSplash(QWidget* splash) { m_splash = splash; }
-  void refreshAll();
+
+  void selectNode(std::int64_t id);
+  void setSelection(std::int64_t id);
+  std::int64_t selectedId() const { return m_selectedId; }
+  Node* selectedNode() const;
+  void refreshAll(bool rebuildTree);
+  void onCommand(int id);
+  QAction* action(int id) const;
+  bool isDark() const { return m_dark; }
+  void applyColorMode();
+  CNavTree* navTree() const { return m_tree; }
+  QLabel* statusPane(int index) const;
+  void setStatusText(int pane, const QString& text);
 
  signals:
   void welcomeChoice(int choice);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void buildActions();
   void buildMenus();
-  void scheduleWelcome();
+  void buildToolbar();
+  void buildStatusBar();
+  void buildTray();
+  QMenu* dropDownMenu(int id);
+  void updateCommandStates();
+  void scheduleStartupPrompts();
+  std::int64_t initialSelection() const;
+  void saveLayout();
+  void resetLayout();
+  void showNotAvailable(int id);
+
+  void newNode(int id);
+  void deleteSelectedNode();
+  void showProperties();
+  void showSettings();
   void showWelcome();
   void showAbout();
   void backUpDataFile();
   void openDataFolder();
-  void savePlacement();
+  void openWebsite();
+  void openResearch();
+  void toggleSetting(int id);
 
   AppContext& m_context;
-  QTreeWidget* m_tree = nullptr;
+  std::int64_t m_selectedId = 0;
+  std::map<int, QAction*> m_actions;
+  CNavTree* m_tree = nullptr;
+  CRightView* m_right = nullptr;
+  QSplitter* m_splitter = nullptr;
+  QToolBar* m_toolbar = nullptr;
+  QLabel* m_panes[3] = {nullptr, nullptr, nullptr};
+  QSystemTrayIcon* m_tray = nullptr;
   QPointer<QWidget> m_splash;
+  bool m_dark = false;
 };
 
 }  // namespace pv

@@ -74,6 +74,7 @@ class StartupTest : public QObject {
       QCOMPARE(settings.number("Settings", "WelcomeShown", 0), 1u);
 
       QDir().mkpath(PENNYVALE_SCREENSHOT_DIR);
+      frame->resize(1280, 800);
       QVERIFY(frame->grab().save(PENNYVALE_SCREENSHOT_DIR "/main_window.png"));
       frame->close();
       app.exit();
