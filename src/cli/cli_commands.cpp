@@ -6,11 +6,15 @@ namespace pv::cli {
 
 CliCommand checkCommand();
 CliCommand normalizeCommand();
+CliCommand positionsCommand();
+CliCommand rowsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       checkCommand(),
       normalizeCommand(),
+      positionsCommand(),
+      rowsCommand(),
   };
   return commands;
 }
