@@ -5,6 +5,7 @@ namespace pv {
 struct AppSettings;
 class DataStore;
 class QtUserNotifier;
+class QuoteTable;
 class SettingsStore;
 
 // The process-wide objects the windows work on; all of them live on the UI thread.
@@ -13,6 +14,7 @@ struct AppContext {
   SettingsStore& settings;
   AppSettings& appSettings;
   QtUserNotifier& notifier;
+  QuoteTable& quotes;
   bool firstRun = false;
 };
 

@@ -8,16 +8,23 @@
 #include "app/command_table.h"
 #include "app/name_dlg.h"
 #include "app/nav_tree.h"
+#include "app/quote_list.h"
+#include "app/status_texts.h"
 #include "app/right_view.h"
 #include "app/theme.h"
 #include "app/welcome_dlg.h"
+#include "accounting/alert_rules.h"
+#include "accounting/holding_rows.h"
+#include "accounting/node_traits.h"
 #include "model/app_paths.h"
 #include "model/app_settings.h"
 #include "model/backup.h"
 #include "model/datastore.h"
 #include "model/path_text.h"
 #include "model/settings_store.h"
+#include "model/write_file_atomic.h"
 #include "platform/qt_text.h"
+#include "reports/csv_table.h"
 #include "platform/qt_user_notifier.h"
 
 #include <QApplication>
@@ -93,9 +100,30 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   m_splitter->setChildrenCollapsible(false);
   m_tree = new CNavTree(context.store, m_splitter);
   m_right = new CRightView(context.settings, m_splitter);
-  auto* list = new QLabel(QStringLiteral("Select a portfolio or watchlist."), m_right);
-  list->setAlignment(Qt::AlignCenter);
-  m_right->setList(list);
+  m_list = new CQuoteList(context.store, context.quotes, context.settings, context.appSettings, m_right);
+  m_right->setList(m_list);
+  m_tree->setPercentsProvider([this](const Node& node) {
+    const NodeSummary summary = nodeSummary(m_context.store, node, m_context.quotes);
+    NodePercents percents;
+    if (summary.isWatch) {
+      if (summary.quoted > 0) percents.day = summary.avgDayPct;
+      if (summary.watchCount > 0) percents.gain = summary.avgWatchPct;
+    } else {
+      if (summary.quoted > 0) percents.day = summary.prevValue > 1e-9 ? summary.dayGain / summary.prevValue * 100.0 : 0.0;
+      if (summary.basis > 1e-9) percents.gain = summary.unrealized / summary.basis * 100.0;
+    }
+    return percents;
+  });
+  m_tree->setFiredAlertTest([this](const Node& node) {
+    for (const Alert& alert : m_context.store.alerts()) {
+      if (!alert.enabled || alert.armed) continue;
+      const bool holds =
+          std::any_of(node.transactions.begin(), node.transactions.end(), [&](const Transaction& t) { return t.symbol == alert.symbol; }) ||
+          std::any_of(node.items.begin(), node.items.end(), [&](const WatchItem& i) { return i.symbol == alert.symbol; });
+      if (holds) return true;
+    }
+    return false;
+  });
   m_splitter->addWidget(m_tree);
   m_splitter->addWidget(m_right);
   m_splitter->setStretchFactor(1, 1);
@@ -111,6 +139,8 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   connect(m_tree, &CNavTree::nodeSelected, this, &CMainFrame::setSelection);
   connect(m_tree, &CNavTree::commandRequested, this, &CMainFrame::onCommand);
   connect(m_tree, &CNavTree::dataChanged, this, [this](bool rebuild) { refreshAll(rebuild); });
+  connect(m_list, &CQuoteList::commandRequested, this, &CMainFrame::onCommand);
+  connect(m_list, &CQuoteList::focusedSymbolChanged, this, &CMainFrame::updateCommandStates);
   connect(this, &CMainFrame::welcomeChoice, this, [this](int choice) {
     if (choice == CWelcomeDlg::newPortfolio) onCommand(kCmdNewPortfolio);
     else if (choice == CWelcomeDlg::newWatchlist) onCommand(kCmdNewWatchlist);
@@ -256,9 +286,13 @@ void CMainFrame::buildStatusBar() {
   m_panes[0] = new QLabel(QStringLiteral("Ready"), this);
   m_panes[1] = new QLabel(this);
   m_panes[2] = new QLabel(this);
-  m_panes[1]->setFixedWidth(420);
+  // 420 at the least; wider when the summary needs it, so the figures are never cut.
+  m_panes[1]->setMinimumWidth(420);
   m_panes[2]->setFixedWidth(170);
-  for (QLabel* pane : m_panes) pane->setTextFormat(Qt::PlainText);
+  for (QLabel* pane : m_panes) {
+    pane->setTextFormat(Qt::PlainText);
+    pane->setContentsMargins(4, 0, 4, 0);
+  }
   statusBar()->addWidget(m_panes[0], 1);
   statusBar()->addPermanentWidget(m_panes[1]);
   statusBar()->addPermanentWidget(m_panes[2]);
@@ -293,6 +327,7 @@ void CMainFrame::applyColorMode() {
   applyApplicationTheme(m_dark);
   const FramePalette frame = framePalette(m_dark);
   m_tree->setDark(m_dark);
+  m_list->setDark(m_dark);
   if (m_toolbar) {
     for (auto* button : m_toolbar->findChildren<QToolButton*>()) {
       const int id = button->objectName().section('-', 1).toInt();
@@ -300,10 +335,6 @@ void CMainFrame::applyColorMode() {
       else button->setIcon(commandIcon(id, frame.text));
     }
   }
-  setStyleSheet(m_dark ? QStringLiteral("QSplitter::handle { background: rgb(32,32,32); }"
-                                        "QStatusBar { border-top: 1px solid rgb(51,51,51); }"
-                                        "QStatusBar QLabel { padding-left: 4px; }")
-                       : QStringLiteral("QStatusBar QLabel { padding-left: 4px; }"));
   update();
 }
 
@@ -315,13 +346,23 @@ void CMainFrame::selectNode(std::int64_t id) {
 
 void CMainFrame::setSelection(std::int64_t id) {
   m_selectedId = id;
+  m_list->showNode(id);
+  refreshStatusBar();
   updateCommandStates();
 }
 
 void CMainFrame::refreshAll(bool rebuildTree) {
   if (rebuildTree) m_tree->rebuild(m_selectedId);
   else m_tree->refreshLabels();
+  m_list->showNode(m_selectedId);
+  refreshStatusBar();
   updateCommandStates();
+}
+
+void CMainFrame::refreshStatusBar() {
+  const Node* node = selectedNode();
+  setStatusText(1, node ? toQt(summaryStatusText(nodeSummary(m_context.store, *node, m_context.quotes))) : QString());
+  setStatusText(2, m_lastUpdateText.isEmpty() ? QStringLiteral("Quotes: not updated") : QStringLiteral("Quotes ") + m_lastUpdateText);
 }
 
 std::int64_t CMainFrame::initialSelection() const {
@@ -390,6 +431,14 @@ void CMainFrame::updateCommandStates() {
   for (int id : {kCmdSell, kCmdDividend, kCmdOtherTransaction, kCmdTransactions, kCmdExportTransactions})
     m_actions[id]->setEnabled(!inWatchlists);
   m_actions[kCmdAddSymbol]->setEnabled(node && node->kind == NodeKind::watchlist);
+  const bool symbolSelected = !m_list->selectedSymbol().empty();
+  for (int id : {kCmdRemoveSymbol, kCmdEditSymbol}) m_actions[id]->setEnabled(inWatchlists && symbolSelected);
+  for (int id : {kCmdSetCategory, kCmdResearch}) m_actions[id]->setEnabled(symbolSelected);
+  const ListRow* row = m_list->focusedRow();
+  const bool lotRow = row && row->kind == RowKind::lot;
+  m_actions[kCmdToggleLots]->setEnabled(row && (row->kind == RowKind::header || lotRow || (row->kind == RowKind::holding && row->hasLots)));
+  for (int id : {kCmdEditLot, kCmdSellLot}) m_actions[id]->setEnabled(lotRow);
+  m_actions[kCmdRemove]->setEnabled(inWatchlists ? row && row->kind == RowKind::watch : lotRow);
   m_actions[kCmdChartPanel]->setChecked(m_right->chartPanelShown());
   m_actions[kCmdToolbar]->setChecked(m_toolbar->isVisible() || !isVisible());
   m_actions[kCmdStatusBar]->setChecked(statusBar()->isVisible() || !isVisible());
@@ -419,6 +468,12 @@ void CMainFrame::onCommand(int id) {
     case kCmdStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
     case kCmdChartPanel: m_right->showChartPanel(!m_right->chartPanelShown()); break;
     case kCmdResetLayout: resetLayout(); break;
+    case kCmdExpandAllLots: m_list->expandAll(); break;
+    case kCmdCollapseAllLots: m_list->collapseAll(); break;
+    case kCmdToggleLots:
+      if (m_list->currentIndex().isValid()) m_list->toggleRow(m_list->currentIndex().row());
+      break;
+    case kCmdExportList: exportList(); break;
     case kCmdImport:
     case kCmdReports:
     case kCmdOtherTransaction: dropDownMenu(id)->exec(QCursor::pos()); break;
@@ -555,6 +610,22 @@ void CMainFrame::resetLayout() {
   m_right->resetPanelShare();
   m_context.settings.remove("Columns", "Portfolio");
   m_context.settings.remove("Columns", "Watchlist");
+  m_list->resetColumns();
+}
+
+void CMainFrame::exportList() {
+  const Node* node = selectedNode();
+  const std::string proposed = fileNameFrom(node ? node->name : "Quotes") + ".csv";
+  const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Export List"), toQt(proposed),
+                                                      QStringLiteral("CSV files (*.csv);;All files (*.*)"));
+  if (target.isEmpty()) return;
+  const auto exported = m_list->exportTable();
+  TextTable table;
+  table.titles = exported.front();
+  for (const ListColumn& column : listColumns(m_list->mode())) table.rightAligned.push_back(column.rightAligned);
+  table.rows.assign(exported.begin() + 1, exported.end());
+  const WriteResult written = writeFileAtomic(pathFromText(fromQt(target)), "\xEF\xBB\xBF" + tableCsv(table));
+  if (!written.ok) m_context.notifier.showMessage(written.error, MessageIcon::error);
 }
 
 void CMainFrame::saveLayout() {
@@ -575,6 +646,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   saveLayout();
+  m_list->saveColumns();
   if (m_context.store.dirty()) m_context.store.save(true);
   if (m_tray) m_tray->hide();
   event->accept();

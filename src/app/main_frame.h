@@ -17,6 +17,7 @@ class QToolBar;
 namespace pv {
 
 class CNavTree;
+class CQuoteList;
 class CRightView;
 struct Node;
 
@@ -47,6 +48,9 @@ class CMainFrame final : public QMainWindow {
   bool isDark() const { return m_dark; }
   void applyColorMode();
   CNavTree* navTree() const { return m_tree; }
+  CQuoteList* quoteList() const { return m_list; }
+  // Status pane 1 (the selected node's summary) and pane 2 (the last quote update).
+  void refreshStatusBar();
   QLabel* statusPane(int index) const;
   void setStatusText(int pane, const QString& text);
 
@@ -82,12 +86,15 @@ class CMainFrame final : public QMainWindow {
   void openWebsite();
   void openResearch();
   void toggleSetting(int id);
+  void exportList();
 
   AppContext& m_context;
   std::int64_t m_selectedId = 0;
   std::map<int, QAction*> m_actions;
   CNavTree* m_tree = nullptr;
   CRightView* m_right = nullptr;
+  CQuoteList* m_list = nullptr;
+  QString m_lastUpdateText;
   QSplitter* m_splitter = nullptr;
   QToolBar* m_toolbar = nullptr;
   QLabel* m_panes[3] = {nullptr, nullptr, nullptr};

@@ -122,7 +122,11 @@ void CNavTree::setDark(bool dark) {
   QPalette p = palette();
   p.setColor(QPalette::Base, listColor(kTreeBackground, dark));
   p.setColor(QPalette::Text, listColor(kListText, dark));
+  p.setColor(QPalette::Window, listColor(kTreeBackground, dark));
   setPalette(p);
+  // The area below the last item is the viewport's own background.
+  viewport()->setPalette(p);
+  viewport()->setAutoFillBackground(true);
   viewport()->update();
 }
 

@@ -36,7 +36,7 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   RegisterApplicationRestart(L"", RESTART_NO_CRASH | RESTART_NO_HANG);
 #endif
 
-  m_context = std::make_unique<AppContext>(AppContext{m_store, m_settings, m_appSettings, m_notifier, m_firstRun});
+  m_context = std::make_unique<AppContext>(AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_firstRun});
   m_frame = std::make_unique<CMainFrame>(*m_context);
   m_notifier.setOwner(m_frame.get());
   connect(&m_instance, &SingleInstance::activationRequested, m_frame.get(), &CMainFrame::bringToFront);

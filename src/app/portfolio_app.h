@@ -2,6 +2,7 @@
 #include "app/app_context.h"
 #include "model/app_settings.h"
 #include "model/datastore.h"
+#include "net/quote.h"
 #include "platform/qt_user_notifier.h"
 #include "platform/single_instance.h"
 
@@ -33,6 +34,7 @@ class CPortfolioApp final : public QObject {
   CMainFrame* mainFrame() const { return m_frame.get(); }
   QWidget* splash() const;
   DataStore& store() { return m_store; }
+  QuoteTable& quotes() { return m_quotes; }
   bool firstRun() const { return m_firstRun; }
 
  private:
@@ -40,6 +42,7 @@ class CPortfolioApp final : public QObject {
   SettingsStore& m_settings;
   AppSettings m_appSettings;
   DataStore m_store;
+  QuoteTable m_quotes;
   QtUserNotifier m_notifier;
   SingleInstance m_instance;
   bool m_firstRun = false;

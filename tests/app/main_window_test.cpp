@@ -1,0 +1,200 @@
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/nav_tree.h"
+#include "app/portfolio_app.h"
+#include "app/quote_list.h"
+#include "model/settings_store.h"
+#include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+using namespace pv;
+
+namespace {
+
+Quote quote(double last, double change, double volume = 1e6) {
+  Quote q;
+  q.last = last;
+  q.change = change;
+  q.changePercent = change / (last - change) * 100;
+  q.volume = volume;
+  q.hasVolume = true;
+  q.open = last - change / 2;
+  q.hasOpen = true;
+  q.time = 1718900000;
+  return q;
+}
+
+// Answers the next modal dialog with the given text and OK, or closes it when text is empty.
+void answerNextModal(const QString& text, QString* title = nullptr) {
+  QTimer::singleShot(50, [text, title] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      answerNextModal(text, title);
+      return;
+    }
+    if (title) *title = modal->windowTitle();
+    if (text.isEmpty()) {
+      modal->close();
+      return;
+    }
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempFolder> m_data;
+  std::unique_ptr<MemorySettingsStore> m_settings;
+  std::unique_ptr<CPortfolioApp> m_app;
+
+  CMainFrame& frame() { return *m_app->mainFrame(); }
+  CQuoteList& list() { return *frame().quoteList(); }
+
+  int rowOf(const std::string& symbol, RowKind kind) {
+    for (int i = 0; i < list().model().rowCount(); ++i) {
+      const ListRow* row = list().model().rowAt(i);
+      if (row->symbol == symbol && row->kind == kind) return i;
+    }
+    return -1;
+  }
+
+  void grab(const char* name) {
+    QTest::qWait(50);  // palette and style changes arrive as events
+    QDir().mkpath(PENNYVALE_SCREENSHOT_DIR);
+    QVERIFY(frame().grab().save(QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/%1.png").arg(name)));
+  }
+
+ private slots:
+  void init() {
+    m_data = std::make_unique<test::TempFolder>();
+    test::writeFile(m_data->path() / "portfolios.json", test::readFile(test::testDataPath("app/populated.json")));
+    qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(m_data->path().string()));
+    m_settings = std::make_unique<MemorySettingsStore>();
+    m_settings->writeText("Layout", "Node", "100");
+    m_app = std::make_unique<CPortfolioApp>(m_settings.get());
+    QVERIFY(m_app->start({"pennyvale", "-nosplash"}));
+    QuoteTable& quotes = m_app->quotes();
+    quotes.set("AAPL", quote(212.49, 3.12));
+    quotes.set("MSFT", quote(449.78, -2.35));
+    quotes.set("VTI", quote(262.11, 0.84));
+    quotes.set("SPY", quote(544.51, 1.97));
+    quotes.set("NVDA", quote(126.57, 4.44));
+    quotes.set("TSLA", quote(182.47, -4.21));
+    quotes.set("AMZN", quote(185.57, 1.21));
+    quotes.set("GOOGL", quote(176.79, -0.66));
+    frame().resize(1400, 820);
+    frame().refreshAll(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+  }
+
+  void cleanup() {
+    frame().close();
+    m_app.reset();
+    m_data.reset();
+  }
+
+  void groupShowsHoldingsCategoriesCashAndTotal() {
+    QCOMPARE(frame().selectedId(), std::int64_t{100});
+    QCOMPARE(list().mode(), ListMode::portfolio);
+    const auto& rows = list().model().rows();
+    QVERIFY(!rows.empty());
+    QCOMPARE(rows.back().kind, RowKind::total);
+    QVERIFY(std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.kind == RowKind::header; }));
+    QVERIFY(std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.kind == RowKind::cash; }));
+    // JNJ has no quote: "N/A" under Last.
+    const int jnj = rowOf("JNJ", RowKind::holding);
+    QVERIFY(jnj >= 0);
+    QCOMPARE(list().model().index(jnj, 2).data().toString(), QStringLiteral("N/A"));
+    QVERIFY(frame().statusPane(1)->text().startsWith("Value "));
+    QCOMPARE(frame().statusPane(2)->text(), QStringLiteral("Quotes: not updated"));
+
+    list().expandAll();
+    QVERIFY(rowOf("AAPL", RowKind::lot) > rowOf("AAPL", RowKind::holding));
+    grab("main_window_light");
+  }
+
+  void darkModeFromTheSettingsDialog() {
+    list().expandAll();
+    // Switch to dark through the settings the Settings dialog writes.
+    QTimer::singleShot(50, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      if (auto* combo = modal->findChild<QWidget*>(QStringLiteral("colorMode"))) {
+        QTest::keyClick(combo, Qt::Key_End);
+      }
+      QTest::keyClick(modal, Qt::Key_Return);
+    });
+    frame().onCommand(kCmdSettings);
+    QVERIFY(frame().isDark());
+    QCOMPARE(m_settings->number("Settings", "ColorMode", 0), 2u);
+    grab("main_window_dark");
+    m_settings->writeNumber("Settings", "ColorMode", 1);
+  }
+
+  void sortingByHeaderIsRememberedAndKeepsTotalsLast() {
+    const int gainPct = 11;
+    list().horizontalHeader()->sectionClicked(gainPct);  // descending first for numbers
+    QCOMPARE(QString::fromStdString(m_settings->text("Sort", "Portfolio")), QStringLiteral("11,0"));
+    list().horizontalHeader()->sectionClicked(gainPct);
+    QCOMPARE(QString::fromStdString(m_settings->text("Sort", "Portfolio")), QStringLiteral("11,1"));
+    QCOMPARE(list().model().rows().back().kind, RowKind::total);
+    list().horizontalHeader()->sectionClicked(1);  // Name: ascending first
+    QCOMPARE(QString::fromStdString(m_settings->text("Sort", "Portfolio")), QStringLiteral("1,1"));
+  }
+
+  void lotsAndCategoriesCollapseByKeyboard() {
+    const int aapl = rowOf("AAPL", RowKind::holding);
+    QVERIFY(aapl >= 0);
+    list().setFocus();
+    list().setCurrentIndex(list().model().index(aapl, 0));
+    QTest::keyClick(&list(), Qt::Key_Right);
+    const int firstLot = rowOf("AAPL", RowKind::lot);
+    QVERIFY(firstLot > aapl);
+    list().setCurrentIndex(list().model().index(firstLot, 0));
+    QTest::keyClick(&list(), Qt::Key_Left);
+    QCOMPARE(rowOf("AAPL", RowKind::lot), -1);
+    QCOMPARE(list().selectedSymbol(), std::string("AAPL"));
+  }
+
+  void watchlistModeAndNodeCommands() {
+    frame().selectNode(110);
+    QCOMPARE(list().mode(), ListMode::watchlist);
+    QCOMPARE(list().model().rowCount(), 3);
+    QCOMPARE(list().model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Last Time"));
+
+    // New Portfolio with a watchlist selected goes under the portfolios root.
+    answerNextModal(QStringLiteral("Taxable"));
+    frame().onCommand(kCmdNewPortfolio);
+    const Node* created = frame().selectedNode();
+    QVERIFY(created);
+    QCOMPARE(created->name, std::string("Taxable"));
+    QCOMPARE(created->parent->id, std::int64_t{1});
+
+    // Delete asks first; No keeps the node.
+    QString title;
+    QTimer::singleShot(50, [&title] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        title = modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+      }
+    });
+    frame().selectNode(100);
+    frame().onCommand(kCmdDelete);
+    QCOMPARE(title, QStringLiteral("Pennyvale"));
+    QVERIFY(m_app->store().findNode(100));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
