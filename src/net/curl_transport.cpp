@@ -1,0 +1,208 @@
+#include "model/text_utils.h"
+#include "net/http_transport.h"
+#include "net/request_headers.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <mutex>
+#include <string_view>
+
+namespace pv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Values longer than these do not fit the buffers a browser stack reads them into.
+constexpr size_t kMaxSetCookieLength = 8190;
+constexpr size_t kMaxLocationLength = 4095;
+
+void initialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+
+// What one transfer has seen so far; the callbacks fill it.
+struct TransferState {
+  const HttpRequest* request = nullptr;
+  const TransportOptions* options = nullptr;
+  HttpResponse response;
+  bool sawStatus = false;
+  bool skippedBody = false;
+  bool connected = false;
+  bool timedOut = false;
+  Clock::time_point lastActivity;
+};
+
+bool headerIs(std::string_view line, std::string_view name) {
+  return line.size() > name.size() && line[name.size()] == ':' && equalsNoCase(line.substr(0, name.size()), name);
+}
+
+std::string_view headerValue(std::string_view line, std::string_view name) { return trimView(line.substr(name.size() + 1)); }
+
+size_t onHeader(char* data, size_t size, size_t count, void* userData) {
+  auto& state = *static_cast<TransferState*>(userData);
+  const size_t length = size * count;
+  state.lastActivity = Clock::now();
+  std::string_view line(data, length);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.substr(0, 5) == "HTTP/") {
+    // A new status line (after 1xx interim replies too) starts a fresh set of headers.
+    state.response = HttpResponse{};
+    state.sawStatus = true;
+    const size_t space = line.find(' ');
+    if (space != std::string_view::npos) {
+      long status = 0;
+      for (size_t i = space + 1; i < line.size() && line[i] >= '0' && line[i] <= '9' && status < 1000; ++i)
+        status = status * 10 + (line[i] - '0');
+      state.response.status = status;
+    }
+  } else if (line.empty()) {
+    const long status = state.response.status;
+    const bool interim = status >= 100 && status < 200;
+    if (!interim && state.request->bodyOnlyOn200 && status != 200) {
+      state.skippedBody = true;
+      return 0;  // the body of any other status is of no interest
+    }
+  } else if (headerIs(line, "Set-Cookie")) {
+    const std::string_view value = headerValue(line, "Set-Cookie");
+    if (value.size() <= kMaxSetCookieLength) state.response.setCookies.emplace_back(value);
+  } else if (headerIs(line, "Location")) {
+    const std::string_view value = headerValue(line, "Location");
+    state.response.location = value.size() <= kMaxLocationLength ? std::string(value) : std::string();
+  }
+  return length;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* userData) {
+  auto& state = *static_cast<TransferState*>(userData);
+  const size_t length = size * count;
+  state.lastActivity = Clock::now();
+  if (state.request->bodyOnlyOn200 && state.response.status != 200) {
+    state.skippedBody = true;
+    return 0;
+  }
+  if (state.response.body.size() + length > state.request->byteLimit) {
+    state.response.outcome = TransferOutcome::tooLarge;
+    return 0;
+  }
+  state.response.body.append(data, length);
+  return length;
+}
+
+int onPrerequest(void* userData, char*, char*, int, int) {
+  auto& state = *static_cast<TransferState*>(userData);
+  state.connected = true;
+  state.lastActivity = Clock::now();
+  return CURL_PREREQFUNC_OK;
+}
+
+// Stops a transfer that waits too long for its next byte once connected, or that is cancelled.
+int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& state = *static_cast<TransferState*>(userData);
+  if (state.options->cancel && state.options->cancel->load()) return 1;
+  if (!state.connected) return 0;
+  const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - state.lastActivity);
+  if (state.options->idleTimeoutMs > 0 && idle.count() >= state.options->idleTimeoutMs) {
+    state.timedOut = true;
+    return 1;
+  }
+  return 0;
+}
+
+CurlList headerList(const std::string& block) {
+  curl_slist* list = nullptr;
+  bool hasAccept = false;
+  for (const std::string_view line : headerLines(block)) {
+    hasAccept = hasAccept || headerIs(line, "Accept");
+    list = curl_slist_append(list, std::string(line).c_str());
+  }
+  // curl sends an Accept of its own unless told not to; a request says exactly what it means.
+  if (!hasAccept) list = curl_slist_append(list, "Accept:");
+  return CurlList(list);
+}
+
+class CurlTransport final : public HttpTransport {
+ public:
+  CurlTransport(CURL* handle, const TransportOptions& options) : m_handle(handle), m_options(options) { configure(); }
+  ~CurlTransport() override { curl_easy_cleanup(m_handle); }
+  CurlTransport(const CurlTransport&) = delete;
+  CurlTransport& operator=(const CurlTransport&) = delete;
+
+  HttpResponse perform(const HttpRequest& request) override {
+    TransferState state;
+    state.request = &request;
+    state.options = &m_options;
+    state.lastActivity = Clock::now();
+    const CurlList headers = headerList(request.headers);
+    curl_easy_setopt(m_handle, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(m_handle, CURLOPT_PREREQDATA, &state);
+    curl_easy_setopt(m_handle, CURLOPT_XFERINFODATA, &state);
+    const CURLcode code = curl_easy_perform(m_handle);
+    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    return finish(state, code);
+  }
+
+ private:
+  void configure() {
+    curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(m_handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(m_handle, CURLOPT_USERAGENT, m_options.userAgent.c_str());
+    if (m_options.decodeCompressed) curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
+    curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
+    curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (m_options.trustedCertificates) {
+      curl_blob blob{const_cast<char*>(m_options.trustedCertificates->data()), m_options.trustedCertificates->size(),
+                     CURL_BLOB_COPY};
+      curl_easy_setopt(m_handle, CURLOPT_CAINFO_BLOB, &blob);
+      curl_easy_setopt(m_handle, CURLOPT_CAINFO, static_cast<char*>(nullptr));
+      curl_easy_setopt(m_handle, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+    }
+    curl_easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(m_handle, CURLOPT_PREREQFUNCTION, onPrerequest);
+    curl_easy_setopt(m_handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(m_handle, CURLOPT_NOPROGRESS, 0L);
+  }
+
+  static HttpResponse finish(TransferState& state, CURLcode code) {
+    HttpResponse& response = state.response;
+    if (state.timedOut) response.errorCode = CURLE_OPERATION_TIMEDOUT;
+    else if (code != CURLE_OK && !state.skippedBody) response.errorCode = code;
+    if (!state.sawStatus) {
+      response.outcome = TransferOutcome::connectFailed;
+      response.status = 0;
+    } else if (response.outcome != TransferOutcome::tooLarge) {
+      const bool complete = code == CURLE_OK || state.skippedBody;
+      response.outcome = complete && !state.timedOut ? TransferOutcome::ok : TransferOutcome::readFailed;
+    }
+    if (response.outcome != TransferOutcome::ok) response.body.clear();
+    return std::move(response);
+  }
+
+  CURL* m_handle;
+  TransportOptions m_options;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpTransport> makeCurlTransport(const TransportOptions& options) {
+  initialiseCurlOnce();
+  CURL* handle = curl_easy_init();
+  if (!handle) return nullptr;
+  return std::make_unique<CurlTransport>(handle, options);
+}
+
+}  // namespace pv

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace pv {
+
+class SettingsStore;
+
+// Hosts of the outside services, each "name" or "name:port". They live in the settings section
+// "Services" and PENNYVALE_SERVICES ("Name=value,Name=value") overrides them, so that a local
+// server can stand in for any of them.
+struct ServiceHosts {
+  std::string quotes1Host = "ql.stocktwits.com";
+  std::string quotes1Page = "stocktwits.com";
+  std::string quotes2Host = "api.stockanalysis.com";
+  std::string quotes2Page = "stockanalysis.com";
+  std::string chartHost1 = "query1.finance.yahoo.com";
+  std::string chartHost2 = "query2.finance.yahoo.com";
+  std::string chartPage = "finance.yahoo.com";
+  std::string symbolsHost = "www.nasdaqtrader.com";
+  std::string makerSite = "www.brindlecote.com";
+};
+
+inline constexpr const char* kServicesSection = "Services";
+
+// A host name of letters, digits, dots and dashes with an optional ":port"; anything else (a
+// path, a query, credentials) would change more than the host and is refused.
+bool isValidServiceHost(std::string_view value);
+
+// Sets the value called `name` ("Quotes1Host", ...); false for an unknown name or invalid value.
+bool setServiceHost(ServiceHosts& hosts, std::string_view name, std::string_view value);
+
+// Applies "Name=value" pairs separated by commas; invalid pairs are skipped.
+void applyServiceOverrides(ServiceHosts& hosts, std::string_view overrides);
+
+// The defaults, then the settings section, then the PENNYVALE_SERVICES environment variable.
+ServiceHosts loadServiceHosts(const SettingsStore& settings);
+
+}  // namespace pv

@@ -1,0 +1,47 @@
+#include "model/settings_store.h"
+#include "net/known_sites.h"
+#include "net/service_hosts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace pv {
+namespace {
+
+TEST(ServiceHosts, SettingsThenEnvironmentOverrideTheDefaults) {
+  MemorySettingsStore settings;
+  settings.writeText(kServicesSection, "Quotes1Host", "Quotes.Example.org");
+  settings.writeText(kServicesSection, "ChartPage", "bad/path");
+  ::setenv("PENNYVALE_SERVICES", " Quotes2Host = 127.0.0.1:8443 ,SymbolsHost=,Unknown=x.y,MakerSite=maker.test", 1);
+  const ServiceHosts hosts = loadServiceHosts(settings);
+  ::unsetenv("PENNYVALE_SERVICES");
+  EXPECT_EQ(hosts.quotes1Host, "quotes.example.org");
+  EXPECT_EQ(hosts.quotes2Host, "127.0.0.1:8443");
+  EXPECT_EQ(hosts.chartPage, ServiceHosts().chartPage);
+  EXPECT_EQ(hosts.symbolsHost, ServiceHosts().symbolsHost);
+  EXPECT_EQ(hosts.makerSite, "maker.test");
+}
+
+TEST(ServiceHosts, OnlyHostNamesWithAnOptionalPortAreAccepted) {
+  for (const char* good : {"example.com", "127.0.0.1:8443", "a-b.c:1", "x:65535"}) EXPECT_TRUE(isValidServiceHost(good)) << good;
+  for (const char* bad : {"", ":443", "a.b:", "a.b:0", "a.b:65536", "a.b/x", "user@a.b", "a.b?x", "a b", "a.b:80:1"})
+    EXPECT_FALSE(isValidServiceHost(bad)) << bad;
+}
+
+TEST(KnownSites, MatchHostsWithoutTheirPortAndFirstRowWins) {
+  ServiceHosts hosts;
+  hosts.quotes1Host = "127.0.0.1:9001";
+  hosts.quotes2Host = "127.0.0.1:9002";
+  hosts.chartHost1 = "query1.finance.yahoo.com";
+  const KnownSites sites(hosts);
+  ASSERT_NE(sites.find("127.0.0.1"), nullptr);
+  EXPECT_EQ(sites.find("127.0.0.1")->pageUrl, "https://" + hosts.quotes1Page + "/");
+  ASSERT_NE(sites.find("query2.finance.yahoo.com"), nullptr);
+  EXPECT_EQ(sites.find("query2.finance.yahoo.com")->pageUrl, "https://finance.yahoo.com/");
+  EXPECT_EQ(sites.find("QUERY1.finance.yahoo.com"), nullptr);
+  EXPECT_EQ(sites.find("finance.yahoo.com"), nullptr);
+}
+
+}  // namespace
+}  // namespace pv
