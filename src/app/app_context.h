@@ -1,9 +1,12 @@
 #pragma once
+#include <memory>
 
 namespace pv {
 
 struct AppSettings;
+class BackgroundWork;
 class DataStore;
+class HttpClient;
 class QtUserNotifier;
 class QuoteTable;
 class SettingsStore;
@@ -15,6 +18,8 @@ struct AppContext {
   AppSettings& appSettings;
   QtUserNotifier& notifier;
   QuoteTable& quotes;
+  BackgroundWork& work;
+  std::shared_ptr<HttpClient> http;
   bool firstRun = false;
 };
 

@@ -9,6 +9,7 @@
 #include "app/name_dlg.h"
 #include "app/nav_tree.h"
 #include "app/quote_list.h"
+#include "app/quote_updater.h"
 #include "app/status_texts.h"
 #include "app/right_view.h"
 #include "app/theme.h"
@@ -23,12 +24,15 @@
 #include "model/path_text.h"
 #include "model/settings_store.h"
 #include "model/write_file_atomic.h"
+#include "net/quote_cache.h"
+#include "net/quote_update.h"
 #include "platform/qt_text.h"
 #include "reports/csv_table.h"
 #include "platform/qt_user_notifier.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
@@ -140,6 +144,19 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   connect(m_tree, &CNavTree::commandRequested, this, &CMainFrame::onCommand);
   connect(m_tree, &CNavTree::dataChanged, this, [this](bool rebuild) { refreshAll(rebuild); });
   connect(m_list, &CQuoteList::commandRequested, this, &CMainFrame::onCommand);
+
+  m_updater = new QuoteUpdater(context.store, context.quotes, context.appSettings, context.work, context.http, this);
+  connect(m_updater, &QuoteUpdater::statusMessage, this, [this](const QString& text) { setStatusText(0, text); });
+  connect(m_updater, &QuoteUpdater::runningChanged, this, &CMainFrame::updateCommandStates);
+  connect(m_updater, &QuoteUpdater::timedOut, this, &CMainFrame::refreshStatusBar);
+  connect(m_updater, &QuoteUpdater::finished, this,
+          [this](bool manual, QuoteStatus error, long http, int failed) {
+            finishQuoteUpdate(manual, static_cast<int>(error), http, failed);
+          });
+  auto* refreshTimer = new QTimer(this);
+  connect(refreshTimer, &QTimer::timeout, this,
+          [this] { m_updater->tick(std::chrono::steady_clock::now(), std::chrono::system_clock::now()); });
+  refreshTimer->start(20000);
   connect(m_list, &CQuoteList::focusedSymbolChanged, this, &CMainFrame::updateCommandStates);
   connect(this, &CMainFrame::welcomeChoice, this, [this](int choice) {
     if (choice == CWelcomeDlg::newPortfolio) onCommand(kCmdNewPortfolio);
@@ -147,7 +164,10 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
     else if (choice >= CWelcomeDlg::importCsv && choice <= CWelcomeDlg::importOfx) onCommand(kCmdImportCsv + choice - 1);
   });
   // Session end (log off, shutdown) keeps the layout too.
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { saveLayout(); });
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+    saveLayout();
+    saveQuoteCache(quoteCachePath(), m_context.quotes);
+  });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -362,7 +382,35 @@ void CMainFrame::refreshAll(bool rebuildTree) {
 void CMainFrame::refreshStatusBar() {
   const Node* node = selectedNode();
   setStatusText(1, node ? toQt(summaryStatusText(nodeSummary(m_context.store, *node, m_context.quotes))) : QString());
-  setStatusText(2, m_lastUpdateText.isEmpty() ? QStringLiteral("Quotes: not updated") : QStringLiteral("Quotes ") + m_lastUpdateText);
+  const QString& updated = m_updater->lastUpdateText();
+  setStatusText(2, updated.isEmpty() ? QStringLiteral("Quotes: not updated") : QStringLiteral("Quotes ") + updated);
+}
+
+void CMainFrame::finishQuoteUpdate(bool manual, int firstError, long firstErrorHttp, int failedBatches) {
+  DataStore& store = m_context.store;
+  if (setWatchStartPrices(store, m_context.quotes, todayDate())) store.save(false);
+  if (store.fillMissingNames()) store.save(false);
+  saveQuoteCache(quoteCachePath(), m_context.quotes);
+  notifyAlerts();
+  refreshAll(false);
+  const auto error = static_cast<QuoteStatus>(firstError);
+  const QString errorText = toQt(quoteStatusText(error, firstErrorHttp));
+  setStatusText(0, error != QuoteStatus::ok ? QStringLiteral(" ") + errorText : QStringLiteral(" Quotes updated"));
+  if (manual && failedBatches > 0) QMessageBox::warning(this, QStringLiteral("Pennyvale"), errorText);
+}
+
+void CMainFrame::notifyAlerts() {
+  DataStore& store = m_context.store;
+  const std::string now = fromQt(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+  const std::vector<FiredAlert> fired = evaluateAlerts(store, m_context.quotes, now);
+  if (store.dirty()) store.save(true);
+  if (fired.empty()) return;
+  const std::string text = firedAlertsText(fired);
+  if (m_context.appSettings.alertSound) m_context.notifier.beep();
+  if (m_context.appSettings.alertPopup)
+    m_context.notifier.notify(fired.size() == 1 ? "Stock alert" : "Stock alerts", text.substr(0, 255));
+  if (!isActiveWindow()) QApplication::alert(this);
+  setStatusText(0, QStringLiteral(" Alert: ") + toQt(fired.front().message));
 }
 
 std::int64_t CMainFrame::initialSelection() const {
@@ -400,6 +448,8 @@ void CMainFrame::restoreAndShow() {
   setSelection(m_tree->selectedId());
   show();
   scheduleStartupPrompts();
+  // The first download runs at every start, whatever the refresh settings say.
+  QTimer::singleShot(400, this, [this] { m_updater->start(false); });
 }
 
 void CMainFrame::bringToFront() {
@@ -440,6 +490,7 @@ void CMainFrame::updateCommandStates() {
   for (int id : {kCmdEditLot, kCmdSellLot}) m_actions[id]->setEnabled(lotRow);
   m_actions[kCmdRemove]->setEnabled(inWatchlists ? row && row->kind == RowKind::watch : lotRow);
   m_actions[kCmdChartPanel]->setChecked(m_right->chartPanelShown());
+  m_actions[kCmdGetQuotes]->setEnabled(!m_updater->running());
   m_actions[kCmdToolbar]->setChecked(m_toolbar->isVisible() || !isVisible());
   m_actions[kCmdStatusBar]->setChecked(statusBar()->isVisible() || !isVisible());
 }
@@ -468,6 +519,9 @@ void CMainFrame::onCommand(int id) {
     case kCmdStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
     case kCmdChartPanel: m_right->showChartPanel(!m_right->chartPanelShown()); break;
     case kCmdResetLayout: resetLayout(); break;
+    case kCmdGetQuotes:
+      if (!m_updater->running()) m_updater->start(true);
+      break;
     case kCmdExpandAllLots: m_list->expandAll(); break;
     case kCmdCollapseAllLots: m_list->collapseAll(); break;
     case kCmdToggleLots:
@@ -645,8 +699,10 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  m_updater->invalidate();
   saveLayout();
   m_list->saveColumns();
+  saveQuoteCache(quoteCachePath(), m_context.quotes);
   if (m_context.store.dirty()) m_context.store.save(true);
   if (m_tray) m_tray->hide();
   event->accept();

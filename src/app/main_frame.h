@@ -18,6 +18,7 @@ namespace pv {
 
 class CNavTree;
 class CQuoteList;
+class QuoteUpdater;
 class CRightView;
 struct Node;
 
@@ -51,6 +52,9 @@ class CMainFrame final : public QMainWindow {
   CQuoteList* quoteList() const { return m_list; }
   // Status pane 1 (the selected node's summary) and pane 2 (the last quote update).
   void refreshStatusBar();
+  QuoteUpdater& quoteUpdater() const { return *m_updater; }
+  // Evaluates the alerts against the quotes and tells the user about those that fired.
+  void notifyAlerts();
   QLabel* statusPane(int index) const;
   void setStatusText(int pane, const QString& text);
 
@@ -87,6 +91,7 @@ class CMainFrame final : public QMainWindow {
   void openResearch();
   void toggleSetting(int id);
   void exportList();
+  void finishQuoteUpdate(bool manual, int firstError, long firstErrorHttp, int failedBatches);
 
   AppContext& m_context;
   std::int64_t m_selectedId = 0;
@@ -94,7 +99,7 @@ class CMainFrame final : public QMainWindow {
   CNavTree* m_tree = nullptr;
   CRightView* m_right = nullptr;
   CQuoteList* m_list = nullptr;
-  QString m_lastUpdateText;
+  QuoteUpdater* m_updater = nullptr;
   QSplitter* m_splitter = nullptr;
   QToolBar* m_toolbar = nullptr;
   QLabel* m_panes[3] = {nullptr, nullptr, nullptr};

@@ -6,6 +6,8 @@
 #include "model/app_paths.h"
 #include "model/background_work.h"
 #include "model/startup_load.h"
+#include "net/http_client.h"
+#include "net/quote_cache.h"
 #include "platform/qt_settings_store.h"
 
 #include <QGuiApplication>
@@ -36,7 +38,14 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   RegisterApplicationRestart(L"", RESTART_NO_CRASH | RESTART_NO_HANG);
 #endif
 
-  m_context = std::make_unique<AppContext>(AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_firstRun});
+  loadQuoteCache(quoteCachePath(), m_quotes);
+  if (!m_http) {
+    startHttpClient(m_settings);
+    m_http = std::shared_ptr<HttpClient>(&httpClient(), [](HttpClient*) {});  // the process keeps it
+  }
+
+  m_context = std::make_unique<AppContext>(
+      AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_work, m_http, m_firstRun});
   m_frame = std::make_unique<CMainFrame>(*m_context);
   m_notifier.setOwner(m_frame.get());
   connect(&m_instance, &SingleInstance::activationRequested, m_frame.get(), &CMainFrame::bringToFront);
@@ -56,8 +65,8 @@ bool CPortfolioApp::start(const QStringList& arguments) {
 }
 
 void CPortfolioApp::exit() {
-  backgroundWork().requestShutdown();
-  backgroundWork().waitUntilIdle(std::chrono::milliseconds(2000));
+  m_work.requestShutdown();
+  m_work.waitUntilIdle(std::chrono::milliseconds(2000));
   if (m_store.dirty()) m_store.save(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/app_context.h"
 #include "model/app_settings.h"
+#include "model/background_work.h"
 #include "model/datastore.h"
 #include "net/quote.h"
 #include "platform/qt_user_notifier.h"
@@ -15,6 +16,7 @@
 namespace pv {
 
 class CMainFrame;
+class HttpClient;
 class SettingsStore;
 
 // The life of the process: one instance, settings, the data, the main window and the splash
@@ -36,6 +38,9 @@ class CPortfolioApp final : public QObject {
   DataStore& store() { return m_store; }
   QuoteTable& quotes() { return m_quotes; }
   bool firstRun() const { return m_firstRun; }
+  // The HTTPS client the program's workers use; by default the process's own, configured from
+  // the settings at start. Tests hand in one that talks to a local server.
+  void setHttpClient(std::shared_ptr<HttpClient> client) { m_http = std::move(client); }
 
  private:
   std::unique_ptr<SettingsStore> m_ownSettings;
@@ -43,6 +48,8 @@ class CPortfolioApp final : public QObject {
   AppSettings m_appSettings;
   DataStore m_store;
   QuoteTable m_quotes;
+  BackgroundWork m_work;
+  std::shared_ptr<HttpClient> m_http;
   QtUserNotifier m_notifier;
   SingleInstance m_instance;
   bool m_firstRun = false;

@@ -13,9 +13,4 @@ bool BackgroundWork::waitUntilIdle(std::chrono::milliseconds limit) const {
   return true;
 }
 
-BackgroundWork& backgroundWork() {
-  static BackgroundWork instance;
-  return instance;
-}
-
 }  // namespace pv

@@ -4,7 +4,8 @@
 
 namespace pv {
 
-// The shutdown flag and in-flight count shared by the detached quote and lookup workers.
+// The shutdown flag and in-flight count shared by the detached quote and lookup workers (one
+// per running program).
 // Workers count themselves in and out; at exit the program raises the flag and waits a
 // bounded time for the count to reach zero.
 class BackgroundWork {
@@ -21,8 +22,5 @@ class BackgroundWork {
   std::atomic<bool> m_shutdown{false};
   std::atomic<int> m_inFlight{0};
 };
-
-// The process-wide instance.
-BackgroundWork& backgroundWork();
 
 }  // namespace pv

@@ -1,0 +1,208 @@
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/portfolio_app.h"
+#include "app/quote_list.h"
+#include "app/quote_updater.h"
+#include "model/settings_store.h"
+#include "net/local_https_server.h"
+#include "net/quote_update.h"
+#include "net/test_clients.h"
+#include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+using namespace pv;
+
+namespace {
+
+// Prices the local server answers with, changed by the tests between updates.
+class PriceBoard {
+ public:
+  void set(const std::string& symbol, double last) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_prices[symbol] = last;
+  }
+  test::ServerReply reply(const test::RecordedRequest& request) {
+    if (m_status != 200) return {m_status.load(), {}, "busy"};
+    if (m_stallMs > 0) {
+      test::ServerReply stalled{200, {}, "{}"};
+      stalled.stallBeforeHeadMs = m_stallMs;
+      return stalled;
+    }
+    const std::string target = request.target;
+    const size_t at = target.find("symbols=");
+    std::string body = "{";
+    if (at != std::string::npos) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      std::string list = target.substr(at + 8) + ",";
+      for (size_t start = 0, comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1) {
+        const std::string symbol = list.substr(start, comma - start);
+        const auto price = m_prices.find(symbol);
+        if (price == m_prices.end()) continue;
+        if (body.size() > 1) body += ",";
+        body += "\"" + symbol + "\":{\"Last\":" + std::to_string(price->second) + ",\"PreviousClose\":" +
+                std::to_string(price->second - 1) + ",\"Volume\":1000}";
+      }
+    }
+    return {200, {"Content-Type: application/json"}, body + "}"};
+  }
+  std::atomic<int> m_status{200};
+  std::atomic<int> m_stallMs{0};
+
+ private:
+  std::mutex m_mutex;
+  std::map<std::string, double> m_prices;
+};
+
+}  // namespace
+
+class QuoteRefreshTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempFolder> m_data;
+  std::unique_ptr<MemorySettingsStore> m_settings;
+  std::unique_ptr<PriceBoard> m_board;
+  std::unique_ptr<test::LocalHttpsServer> m_server;
+  std::unique_ptr<CPortfolioApp> m_app;
+
+  CMainFrame& frame() { return *m_app->mainFrame(); }
+  QString pane(int index) { return frame().statusPane(index)->text(); }
+
+  void runUpdate() {
+    frame().onCommand(kCmdGetQuotes);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame().quoteUpdater().running(), 10000);
+  }
+
+ private slots:
+  void init() {
+    m_data = std::make_unique<test::TempFolder>();
+    test::writeFile(m_data->path() / "portfolios.json", test::readFile(test::testDataPath("app/populated.json")));
+    qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(m_data->path().string()));
+    m_settings = std::make_unique<MemorySettingsStore>();
+    m_settings->writeNumber("Settings", "AlertSound", 0);
+    m_board = std::make_unique<PriceBoard>();
+    for (const auto& [symbol, price] : std::map<std::string, double>{
+             {"AAPL", 212.5}, {"MSFT", 449.0}, {"VTI", 262.0}, {"JNJ", 150.0}, {"SPY", 544.0},
+             {"NVDA", 126.0}, {"TSLA", 182.0}, {"AMZN", 185.0}, {"GOOGL", 176.0}, {"META", 500.0}})
+      m_board->set(symbol, price);
+    m_server = std::make_unique<test::LocalHttpsServer>(
+        [board = m_board.get()](const test::RecordedRequest& request) { return board->reply(request); });
+    m_app = std::make_unique<CPortfolioApp>(m_settings.get());
+    m_app->setHttpClient(std::make_shared<HttpClient>(test::localClientConfig(*m_server)));
+    QVERIFY(m_app->start({"pennyvale", "-nosplash"}));
+    QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+    // The start-up update runs by itself after 400 ms.
+    QTRY_COMPARE_WITH_TIMEOUT(pane(0), QStringLiteral(" Quotes updated"), 10000);
+  }
+
+  void cleanup() {
+    m_board->m_stallMs = 0;
+    frame().close();
+    m_app->exit();
+    m_app.reset();
+    m_server.reset();
+    m_data.reset();
+  }
+
+  void updateMergesQuotesSetsWatchStartAndWritesTheCache() {
+    QVERIFY(pane(2).startsWith("Quotes "));
+    QVERIFY(!pane(2).contains("failed"));
+    const Quote* aapl = m_app->quotes().find("AAPL");
+    QVERIFY(aapl);
+    QCOMPARE(aapl->last, 212.5);
+    QVERIFY(!aapl->fromCache);
+    // GOOGL was watched without a start price: the first fresh quote gives it one.
+    const Node* tech = m_app->store().findNode(110);
+    QCOMPARE(tech->items[1].symbol, std::string("GOOGL"));
+    QCOMPARE(tech->items[1].start, 176.0);
+    QVERIFY(tech->items[1].startDate != 0);
+    QVERIFY(std::filesystem::exists(m_data->path() / "lastquotes.json"));
+    // F5 is disabled while an update runs and enabled afterwards.
+    QVERIFY(frame().action(kCmdGetQuotes)->isEnabled());
+  }
+
+  void alertsFireOnceAndRearmWhenTheConditionClears() {
+    // JNJ below 140 is armed; NVDA above 120 had fired before and is still above.
+    m_board->set("JNJ", 130.0);
+    runUpdate();
+    QCOMPARE(pane(0), QStringLiteral(" Quotes updated"));
+    const Alert& jnj = m_app->store().alerts()[1];
+    QVERIFY(!jnj.armed);
+    QCOMPARE(jnj.lastValue, 130.0);
+    QVERIFY(!jnj.lastFired.empty());
+
+    m_board->set("JNJ", 129.0);  // still below: no second firing
+    runUpdate();
+    QCOMPARE(m_app->store().alerts()[1].lastValue, 130.0);
+
+    m_board->set("JNJ", 150.0);
+    m_board->set("NVDA", 100.0);
+    runUpdate();
+    QVERIFY(m_app->store().alerts()[1].armed);
+    QVERIFY(m_app->store().alerts()[0].armed);
+  }
+
+  void failedBatchesAreReportedAndManualUpdatesAsk() {
+    m_board->m_status = 429;
+    QString shown;
+    QTimer::singleShot(100, [&shown] {
+      QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+      shown = static_cast<QMessageBox*>(QApplication::activeModalWidget())->text();
+      QApplication::activeModalWidget()->close();
+    });
+    runUpdate();
+    QTRY_COMPARE(shown, QStringLiteral("The quotes server returned HTTP 429"));
+    QCOMPARE(pane(0), QStringLiteral(" The quotes server returned HTTP 429"));
+    QVERIFY(pane(2).endsWith("(partly failed)"));
+    m_board->m_status = 200;
+  }
+
+  void aStalledServerTimesOutAndTheWindowStaysResponsive() {
+    m_board->m_stallMs = 3000;
+    QuoteUpdater& updater = frame().quoteUpdater();
+    updater.setTimeout(std::chrono::milliseconds(300));
+    frame().onCommand(kCmdGetQuotes);
+    QVERIFY(updater.running());
+    QCOMPARE(pane(0), QStringLiteral(" Updating quotes..."));
+    QVERIFY(!frame().action(kCmdGetQuotes)->isEnabled());
+    int ticks = 0;
+    QTimer heartbeat;
+    connect(&heartbeat, &QTimer::timeout, [&ticks] { ++ticks; });
+    heartbeat.start(20);
+    QTest::qWait(500);
+    QVERIFY(ticks >= 10);  // the event loop ran all along
+    updater.tick(std::chrono::steady_clock::now(), std::chrono::system_clock::now());
+    QVERIFY(!updater.running());
+    QCOMPARE(pane(0), QStringLiteral(" The quote update timed out"));
+    QVERIFY(pane(2).endsWith("(timed out)"));
+    m_board->m_stallMs = 0;
+  }
+
+  void timerStartsAutomaticUpdatesAfterTheInterval() {
+    QuoteUpdater& updater = frame().quoteUpdater();
+    const auto now = std::chrono::steady_clock::now();
+    updater.tick(now, std::chrono::system_clock::now());
+    QVERIFY(!updater.running());  // the default interval (5 minutes) has not passed
+    updater.tick(now + std::chrono::minutes(6), std::chrono::system_clock::now());
+    const bool marketOpen = isUsMarketOpenNow();
+    QCOMPARE(updater.running(), marketOpen);  // market hours only, by default
+    QTRY_VERIFY_WITH_TIMEOUT(!updater.running(), 10000);
+  }
+
+ private:
+  static bool isUsMarketOpenNow();
+};
+
+bool QuoteRefreshTest::isUsMarketOpenNow() { return isUsMarketOpen(std::chrono::system_clock::now()); }
+
+QTEST_MAIN(QuoteRefreshTest)
+#include "quote_refresh_test.moc"
