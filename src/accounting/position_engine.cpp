@@ -47,6 +47,10 @@ class Replay {
   std::unordered_map<std::string_view, size_t> m_indexOf;
 };
 
+void sortLotsByDate(Position& p) {
+  std::stable_sort(p.lots.begin(), p.lots.end(), [](const Lot& a, const Lot& b) { return a.date < b.date; });
+}
+
 bool closesLots(const Transaction& t) {
   return t.type == TransactionType::sell || t.type == TransactionType::buytocover;
 }
@@ -96,7 +100,9 @@ PortfolioResult computeNode(const Node& node) {
     if (child->kind == NodeKind::watchlist) continue;
     PortfolioResult part = computeNode(*child);
     if (empty) {
+      // The same as merging into an empty result, without copying.
       result = std::move(part);
+      for (auto& entry : result.positions) sortLotsByDate(entry.second);
       empty = false;
     } else {
       mergeResult(result, part);
@@ -120,7 +126,7 @@ void mergeResult(PortfolioResult& target, const PortfolioResult& source) {
     to.fees += from.fees;
     if (from.firstDate != 0 && (to.firstDate == 0 || from.firstDate < to.firstDate)) to.firstDate = from.firstDate;
     to.lots.insert(to.lots.end(), from.lots.begin(), from.lots.end());
-    std::stable_sort(to.lots.begin(), to.lots.end(), [](const Lot& a, const Lot& b) { return a.date < b.date; });
+    sortLotsByDate(to);
   }
   target.realized.insert(target.realized.end(), source.realized.begin(), source.realized.end());
   target.warnings.insert(target.warnings.end(), source.warnings.begin(), source.warnings.end());
