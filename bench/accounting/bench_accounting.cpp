@@ -54,7 +54,7 @@ struct RowsFixture {
   RowsFixture() {
     group = store.addNode(store.portfolios(), NodeKind::group, "Family");
     for (size_t p = 0; p < 20; ++p) {
-      Node* portfolio = store.addNode(*group, NodeKind::portfolio, "P" + std::to_string(p));
+      Node* portfolio = store.addNode(*group, NodeKind::portfolio, std::to_string(p));
       portfolio->trackCash = p % 2 == 0;
       HistoryShape shape;
       shape.transactions = 5000;
@@ -62,7 +62,7 @@ struct RowsFixture {
       shape.seed = p + 1;
       shape.firstId = static_cast<std::int64_t>(1000000 * (p + 1));
       portfolio->transactions = generateHistory(shape);
-      for (size_t s = 0; s < 1000; s += 7) portfolio->categories[symbolName(s)] = "Sector " + std::to_string(s % 11);
+      for (size_t s = 0; s < 1000; s += 7) portfolio->categories[symbolName(s)] = std::to_string(s % 11);
     }
     for (size_t s = 0; s < 1000; ++s) {
       Quote q;
