@@ -52,7 +52,7 @@ ListRow holdingRow(const DataStore& store, const Node& node, const Position& p, 
 ListRow lotRow(const ListRow& holding, const Lot& lot, const Quote* quote) {
   ListRow row;
   row.kind = RowKind::lot;
-  row.level = holding.level;
+  row.level = holding.level + 1;
   row.symbol = holding.symbol;
   row.name = holding.name;
   row.category = holding.category;
@@ -74,35 +74,52 @@ ListRow lotRow(const ListRow& holding, const Lot& lot, const Quote* quote) {
   return row;
 }
 
+// Holding rows are grouped first and lot rows slotted in afterwards (a lot row carries its
+// holding's category, so it lands under the same header either way).
+std::vector<ListRow> withLotRows(std::vector<ListRow> holdings, const PortfolioResult& r, const QuoteTable& quotes) {
+  size_t count = holdings.size() + 2;
+  for (const ListRow& row : holdings)
+    if (row.expanded) count += static_cast<size_t>(row.lotCount);
+  std::vector<ListRow> rows;
+  rows.reserve(count);
+  for (ListRow& row : holdings) {
+    const bool expanded = row.expanded;
+    rows.push_back(std::move(row));
+    if (!expanded) continue;
+    const size_t holdingAt = rows.size() - 1;
+    const std::string& symbol = rows[holdingAt].symbol;
+    const Quote* quote = quotes.find(symbol);
+    for (const Lot& lot : r.positions.at(symbol).lots) rows.push_back(lotRow(rows[holdingAt], lot, quote));
+  }
+  return rows;
+}
+
 std::vector<ListRow> portfolioRows(const DataStore& store, const Node& node, const QuoteTable& quotes,
                                    const RowOptions& options) {
   const PortfolioResult r = computeNode(node);
   const CostMethod method = effectiveCostMethod(store, node);
   const bool trackCash = effectiveTrackCash(store, node);
   const auto alerts = alertFlagsBySymbol(store);
-  std::vector<ListRow> rows;
+  std::vector<ListRow> holdings;
+  holdings.reserve(r.positions.size());
   double totalValue = 0;
 
   for (const auto& [symbol, position] : r.positions) {
     if (!(std::fabs(position.shares) > 1e-9) && !options.showClosed) continue;
-    const Quote* quote = quotes.find(symbol);
-    ListRow holding = holdingRow(store, node, position, method, quote, alerts);
+    ListRow holding = holdingRow(store, node, position, method, quotes.find(symbol), alerts);
     if (holding.hasQuote && !holding.isClosed) totalValue += holding.value;
     holding.expanded = holding.hasLots && options.expanded.count(symbol) > 0;
-    rows.push_back(holding);
-    if (holding.expanded)
-      for (const Lot& lot : position.lots) rows.push_back(lotRow(holding, lot, quote));
+    holdings.push_back(std::move(holding));
   }
 
   if (trackCash) totalValue += r.cash;
   const bool hasTotalValue = totalValue > 1e-9;
   if (hasTotalValue)
-    for (ListRow& row : rows)
-      if (row.kind == RowKind::holding && row.hasQuote) row.weight = row.value / totalValue * 100;
+    for (ListRow& row : holdings)
+      if (row.hasQuote) row.weight = row.value / totalValue * 100;
 
-  if (options.groupByCategory && anyCategory(rows)) rows = groupByCategory(std::move(rows), true);
-  for (ListRow& row : rows)
-    if (row.kind == RowKind::lot) ++row.level;
+  if (options.groupByCategory && anyCategory(holdings)) holdings = groupByCategory(std::move(holdings), true);
+  std::vector<ListRow> rows = withLotRows(std::move(holdings), r, quotes);
 
   ListRow cash;
   if (trackCash) {

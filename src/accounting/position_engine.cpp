@@ -10,46 +10,84 @@
 namespace pv {
 namespace {
 
-// The transactions to replay, in (date, id) order; the stored list normally is already.
-std::vector<const Transaction*> replayOrder(const Node& portfolio, DayNumber asOf) {
-  std::vector<const Transaction*> order;
-  order.reserve(portfolio.transactions.size());
-  for (const Transaction& t : portfolio.transactions)
-    if (asOf == 0 || t.date <= asOf) order.push_back(&t);
-  const auto before = [](const Transaction* a, const Transaction* b) { return transactionBefore(*a, *b); };
-  if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
-  return order;
+// One pass over a portfolio's transactions; symbols resolve once to an index into `m_open`
+// (the views point into the node's transactions, which outlive the pass).
+class Replay {
+ public:
+  Replay(PortfolioResult& result, const Node& portfolio)
+      : m_result(result), m_rules(result, portfolio.lotMethod, portfolio.id) {}
+
+  void apply(const Transaction& t) {
+    m_result.cash += cashEffect(t);
+    if (t.type == TransactionType::deposit) m_result.netDeposits += std::fabs(t.amount);
+    if (t.type == TransactionType::withdrawal) m_result.netDeposits -= std::fabs(t.amount);
+    if (t.symbol.empty()) {
+      if (t.type == TransactionType::interest) m_result.interest += t.amount;
+      return;
+    }
+    const auto [it, added] = m_indexOf.try_emplace(t.symbol, m_open.size());
+    if (added) {
+      m_open.emplace_back();
+      m_open.back().position.symbol = t.symbol;
+    }
+    m_rules.apply(m_open[it->second], t);
+  }
+
+  void finish() {
+    for (OpenPosition& o : m_open) {
+      std::string symbol = o.position.symbol;
+      m_result.positions.emplace(std::move(symbol), std::move(o.position));
+    }
+  }
+
+ private:
+  PortfolioResult& m_result;
+  PositionRules m_rules;
+  std::vector<OpenPosition> m_open;
+  std::unordered_map<std::string_view, size_t> m_indexOf;
+};
+
+void sortLotsByDate(Position& p) {
+  std::stable_sort(p.lots.begin(), p.lots.end(), [](const Lot& a, const Lot& b) { return a.date < b.date; });
+}
+
+bool closesLots(const Transaction& t) {
+  return t.type == TransactionType::sell || t.type == TransactionType::buytocover;
 }
 
 }  // namespace
 
 PortfolioResult computePortfolio(const Node& portfolio, DayNumber asOf) {
   PortfolioResult result;
-  PositionRules rules(result, portfolio.lotMethod, portfolio.id);
-  std::vector<OpenPosition> open;
-  // Symbols resolve once to an index into `open`; the views point into the node's transactions.
-  std::unordered_map<std::string_view, size_t> indexOf;
-
-  for (const Transaction* t : replayOrder(portfolio, asOf)) {
-    result.cash += cashEffect(*t);
-    if (t->type == TransactionType::deposit) result.netDeposits += std::fabs(t->amount);
-    if (t->type == TransactionType::withdrawal) result.netDeposits -= std::fabs(t->amount);
-    if (t->symbol.empty()) {
-      if (t->type == TransactionType::interest) result.interest += t->amount;
-      continue;
-    }
-    const auto [it, added] = indexOf.try_emplace(t->symbol, open.size());
-    if (added) {
-      open.emplace_back();
-      open.back().position.symbol = t->symbol;
-    }
-    rules.apply(open[it->second], *t);
+  const std::vector<Transaction>& all = portfolio.transactions;
+  // The stored list is normally in (date, id) order already; then it is replayed in place.
+  bool sorted = true;
+  size_t closes = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i > 0 && transactionBefore(all[i], all[i - 1])) sorted = false;
+    closes += closesLots(all[i]);
   }
+  // A close usually relieves a few lots; reserving spares the copies of a growing piece list
+  // (reserve that stays untouched costs no memory).
+  result.realized.reserve(closes * 3);
 
-  for (OpenPosition& o : open) {
-    std::string symbol = o.position.symbol;
-    result.positions.emplace(std::move(symbol), std::move(o.position));
+  Replay replay(result, portfolio);
+  const auto included = [asOf](const Transaction& t) { return asOf == 0 || t.date <= asOf; };
+  if (sorted) {
+    for (const Transaction& t : all) {
+      if (!included(t)) break;
+      replay.apply(t);
+    }
+  } else {
+    std::vector<const Transaction*> order;
+    order.reserve(all.size());
+    for (const Transaction& t : all)
+      if (included(t)) order.push_back(&t);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Transaction* a, const Transaction* b) { return transactionBefore(*a, *b); });
+    for (const Transaction* t : order) replay.apply(*t);
   }
+  replay.finish();
   return result;
 }
 
@@ -62,7 +100,9 @@ PortfolioResult computeNode(const Node& node) {
     if (child->kind == NodeKind::watchlist) continue;
     PortfolioResult part = computeNode(*child);
     if (empty) {
+      // The same as merging into an empty result, without copying.
       result = std::move(part);
+      for (auto& entry : result.positions) sortLotsByDate(entry.second);
       empty = false;
     } else {
       mergeResult(result, part);
@@ -86,7 +126,7 @@ void mergeResult(PortfolioResult& target, const PortfolioResult& source) {
     to.fees += from.fees;
     if (from.firstDate != 0 && (to.firstDate == 0 || from.firstDate < to.firstDate)) to.firstDate = from.firstDate;
     to.lots.insert(to.lots.end(), from.lots.begin(), from.lots.end());
-    std::stable_sort(to.lots.begin(), to.lots.end(), [](const Lot& a, const Lot& b) { return a.date < b.date; });
+    sortLotsByDate(to);
   }
   target.realized.insert(target.realized.end(), source.realized.begin(), source.realized.end());
   target.warnings.insert(target.warnings.end(), source.warnings.begin(), source.warnings.end());

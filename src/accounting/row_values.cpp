@@ -47,7 +47,7 @@ void applyAlertFlags(ListRow& row, const std::map<std::string, AlertFlags>& flag
   row.alertFired = it->second.fired;
 }
 
-void sumHoldings(ListRow& total, const std::vector<ListRow>& rows) {
+void sumHoldings(ListRow& total, std::span<const ListRow> rows) {
   for (const ListRow& row : rows) {
     if (row.kind != RowKind::holding) continue;
     total.value += row.value;
@@ -86,7 +86,7 @@ constexpr const char* kOthers = "Others";
 
 // Header of watch rows: the mean day percent of quoted members and the mean watch percent of
 // members with watch data.
-void averageWatchMembers(ListRow& header, const std::vector<ListRow>& members) {
+void averageWatchMembers(ListRow& header, std::span<const ListRow> members) {
   double daySum = 0, watchSum = 0;
   int quoted = 0, watched = 0;
   for (const ListRow& row : members) {
@@ -108,20 +108,25 @@ void averageWatchMembers(ListRow& header, const std::vector<ListRow>& members) {
 }  // namespace
 
 std::vector<ListRow> groupByCategory(std::vector<ListRow> rows, bool portfolioRows) {
-  // Names sort byte-wise in the map; "Others" is held apart so that it comes last.
-  std::map<std::string, std::vector<ListRow>> groups;
-  std::vector<ListRow> others;
-  for (ListRow& row : rows) {
+  // Group names sort byte-wise in the map; "Others" is held apart so that it comes last.
+  std::map<std::string, std::vector<size_t>> groups;
+  std::vector<size_t> others;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ListRow& row = rows[i];
     ++row.level;
     if (row.category.empty() || row.category == kOthers)
-      others.push_back(std::move(row));
+      others.push_back(i);
     else
-      groups[row.category].push_back(std::move(row));
+      groups[row.category].push_back(i);
   }
   std::vector<ListRow> grouped;
   grouped.reserve(rows.size() + groups.size() + 1);
-  const auto emit = [&](const std::string& name, std::vector<ListRow>& members) {
-    ListRow header;
+  const auto emit = [&](const std::string& name, const std::vector<size_t>& indices) {
+    const size_t headerAt = grouped.size();
+    grouped.emplace_back();
+    for (const size_t i : indices) grouped.push_back(std::move(rows[i]));
+    const std::span<const ListRow> members(grouped.data() + headerAt + 1, indices.size());
+    ListRow& header = grouped[headerAt];
     header.kind = RowKind::header;
     header.symbol = header.name = header.category = name;
     if (portfolioRows) {
@@ -130,10 +135,8 @@ std::vector<ListRow> groupByCategory(std::vector<ListRow> rows, bool portfolioRo
     } else {
       averageWatchMembers(header, members);
     }
-    grouped.push_back(std::move(header));
-    for (ListRow& row : members) grouped.push_back(std::move(row));
   };
-  for (auto& [name, members] : groups) emit(name, members);
+  for (const auto& [name, indices] : groups) emit(name, indices);
   if (!others.empty()) emit(kOthers, others);
   return grouped;
 }

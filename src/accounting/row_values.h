@@ -3,6 +3,7 @@
 #include "accounting/list_row.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ void applyQuote(ListRow& row, const Quote* quote);
 void applyAlertFlags(ListRow& row, const std::map<std::string, AlertFlags>& flags);
 
 // Sums the holding rows among `rows` into `total` and derives its percents.
-void sumHoldings(ListRow& total, const std::vector<ListRow>& rows);
+void sumHoldings(ListRow& total, std::span<const ListRow> rows);
 // Recomputes the total return and the percents of a header or Total row from its sums.
 void deriveTotalPercents(ListRow& total);
 

@@ -302,6 +302,16 @@ TEST(PositionEngine, NodeMergesPortfoliosAndSkipsWatchlists) {
   EXPECT_TRUE(computeNode(*group.children[1]).positions.empty());
 }
 
+TEST(PositionEngine, GroupOrdersLotsByDateEvenWithOnePortfolio) {
+  Transaction in = txn(2, "2024-02-01", T::sharesin, "XYZ", 1, 0, 0, 10);
+  in.basisDate = day("2019-05-01");
+  Node group;
+  group.kind = NodeKind::group;
+  test::adopt(group, test::portfolioNode(10, LotMethod::fifo, {txn(1, "2024-01-01", T::buy, "XYZ", 1, 10), in}));
+  EXPECT_EQ(computePortfolio(*group.children[0]).positions.at("XYZ").lots[0].txnId, 1);  // opening order
+  EXPECT_EQ(computeNode(group).positions.at("XYZ").lots[0].txnId, 2);                    // date order
+}
+
 TEST(PositionEngine, MergedLotsAreOrderedByDateStably) {
   PortfolioResult a = computePortfolio(*test::portfolioNode(
       10, LotMethod::fifo, {txn(1, "2024-01-01", T::buy, "XYZ", 1, 10), txn(2, "2024-03-01", T::buy, "XYZ", 1, 10)}));

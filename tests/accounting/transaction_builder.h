@@ -48,7 +48,7 @@ inline std::unique_ptr<Node> portfolioNode(std::int64_t id, LotMethod method, st
   auto node = std::make_unique<Node>();
   node->id = id;
   node->kind = NodeKind::portfolio;
-  node->name = "P" + std::to_string(id);
+  node->name = std::to_string(id);
   node->lotMethod = method;
   node->transactions = std::move(txns);
   return node;
