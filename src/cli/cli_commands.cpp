@@ -5,11 +5,13 @@
 namespace pv::cli {
 
 CliCommand checkCommand();
+CliCommand importCommand();
 CliCommand normalizeCommand();
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       checkCommand(),
+      importCommand(),
       normalizeCommand(),
   };
   return commands;

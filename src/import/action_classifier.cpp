@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace pv {
 namespace {
@@ -38,7 +39,7 @@ ActionClass notRecognized() { return {}; }
 
 bool quickenCode(std::string_view a, ActionClass& out, double amount) {
   struct Code {
-    Words codes;
+    std::vector<std::string_view> codes;
     T type;
     D dist;
   };
@@ -61,7 +62,8 @@ bool quickenCode(std::string_view a, ActionClass& out, double amount) {
       {{"XOUT", "WITHDRWX"}, T::withdrawal, D::cglong},
   };
   for (const Code& code : kCodes) {
-    if (equalsAny(a, code.codes)) {
+    for (std::string_view c : code.codes) {
+      if (a != c) continue;
       out = make(code.type, code.dist);
       return true;
     }

@@ -4,7 +4,6 @@
 #include "model/text_utils.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace pv {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 struct SynonymList {
   ColumnRole role;
   int priority;
-  std::initializer_list<std::string_view> headers;
+  std::vector<std::string_view> headers;
 };
 
 // Tried in order; the first list holding the normalised header decides.

@@ -40,6 +40,8 @@ struct ImportLayout {
 };
 
 extern const char* const kGenericLayoutName;
+// Detection looks at no more rows than this (except for one Vanguard export).
+constexpr size_t kLayoutDetectRows = 60;
 
 // The eight built-in layout names in detection order, then "Generic": the "Layout:" chooser.
 const std::vector<std::string>& layoutNames();

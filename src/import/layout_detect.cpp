@@ -12,8 +12,6 @@
 namespace pv {
 namespace {
 
-constexpr size_t kDetectRows = 60;
-
 bool passesRequiredHeaders(const CsvRow& row, const BuiltInLayout& layout) {
   std::vector<std::string> cells;
   cells.reserve(row.size());
@@ -66,7 +64,7 @@ DayNumber findAsOfDate(const CsvTable& table, int headerLine) {
 
 bool tryBuiltIn(const CsvTable& table, const BuiltInLayout& builtIn, ImportLayout& layout) {
   const bool allRows = builtIn.name == kVanguardTransactionsLayoutName;
-  const size_t limit = allRows ? table.rows.size() : std::min(table.rows.size(), kDetectRows);
+  const size_t limit = allRows ? table.rows.size() : std::min(table.rows.size(), kLayoutDetectRows);
   for (size_t r = 0; r < limit; ++r) {
     const CsvRow& row = table.rows[r];
     if (row.size() < 3 || isCommentRow(row) || !passesRequiredHeaders(row, builtIn)) continue;
@@ -92,7 +90,7 @@ bool isQuickenActionWord(std::string_view cell) {
 }
 
 bool tryHeaderlessQuicken(const CsvTable& table, ImportLayout& layout) {
-  const size_t limit = std::min(table.rows.size(), kDetectRows);
+  const size_t limit = std::min(table.rows.size(), kLayoutDetectRows);
   for (size_t r = 0; r < limit; ++r) {
     const CsvRow& row = table.rows[r];
     if (row.size() < 3 || !isQuickenActionWord(row[0]) || parseImportDate(row[1], DateOrder::monthDayYear) == 0)
@@ -141,7 +139,7 @@ std::vector<ColumnRole> mapGenericColumns(const CsvRow& header) {
 }
 
 bool tryGenericHeader(const CsvTable& table, ImportLayout& layout) {
-  const size_t limit = std::min(table.rows.size(), kDetectRows);
+  const size_t limit = std::min(table.rows.size(), kLayoutDetectRows);
   for (size_t r = 0; r < limit; ++r) {
     const CsvRow& row = table.rows[r];
     if (row.size() <= 1 || isCommentRow(row)) continue;
@@ -162,7 +160,7 @@ bool tryGenericHeader(const CsvTable& table, ImportLayout& layout) {
 
 void useNoHeader(const CsvTable& table, ImportLayout& layout) {
   size_t widest = 0;
-  const size_t limit = std::min(table.rows.size(), kDetectRows);
+  const size_t limit = std::min(table.rows.size(), kLayoutDetectRows);
   for (size_t r = 0; r < limit; ++r) widest = std::max(widest, table.rows[r].size());
   layout.headerLine = -1;
   layout.firstDataRow = 0;
