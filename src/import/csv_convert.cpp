@@ -133,6 +133,7 @@ bool CsvConverter::isCancelledOrder(const CsvRow& row) const {
 
 ImportResult CsvConverter::run() {
   m_result.source = m_layout.name + (m_layout.holdsPositions ? " (positions CSV)" : " (CSV)");
+  m_result.holdsPositions = m_layout.holdsPositions;
   if (!hasRole(m_layout, R::symbol) && !hasRole(m_layout, R::securityName) && !hasRole(m_layout, R::cusip)) {
     m_result.messages.emplace_back("Map a column to Symbol (or Security name) to import.");
     return std::move(m_result);

@@ -205,6 +205,8 @@ ImportResult QifReader::run(std::string_view text) {
       continue;
     }
     const char letter = line.front();
+    // A line indented with blanks has no field letter.
+    if (letter == ' ' || letter == '\t') continue;
     if (letter == '^') {
       closeRecord();
       continue;
