@@ -1,3 +1,4 @@
+#include "expect_rows.h"
 #include "import/csv_convert.h"
 #include "model/text_decode.h"
 #include "support/temp_folder.h"
@@ -20,31 +21,7 @@ ImportResult convertFixture(const std::string& name) {
   return convertText(decodeTextFile(test::readFile(test::testDataPath("import/" + name))));
 }
 
-// One expected row: type, symbol, shares, price, fees, amount, checked and the note shown.
-struct RowCase {
-  T type;
-  const char* symbol;
-  double shares, price, fees, amount;
-  bool checked;
-  const char* note;  // importNote, else the transaction's note
-};
-
-void expectRows(const ImportResult& result, const std::vector<RowCase>& expected) {
-  ASSERT_EQ(result.rows.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE("row " + std::to_string(i));
-    const ImportRow& row = result.rows[i];
-    const RowCase& e = expected[i];
-    EXPECT_EQ(row.transaction.type, e.type);
-    EXPECT_EQ(row.transaction.symbol, e.symbol);
-    EXPECT_NEAR(row.transaction.shares, e.shares, 1e-9);
-    EXPECT_NEAR(row.transaction.price, e.price, 1e-9);
-    EXPECT_NEAR(row.transaction.fees, e.fees, 1e-9);
-    EXPECT_NEAR(row.transaction.amount, e.amount, 1e-9);
-    EXPECT_EQ(row.checked, e.checked);
-    EXPECT_EQ(row.importNote.empty() ? row.transaction.note : row.importNote, e.note);
-  }
-}
+using test::expectRows;
 
 TEST(ConvertCsv, FidelityHistory) {
   const ImportResult r = convertFixture("fidelity_history.csv");

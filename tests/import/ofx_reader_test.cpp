@@ -1,3 +1,4 @@
+#include "expect_rows.h"
 #include "import/ofx_parser.h"
 #include "import/ofx_reader.h"
 #include "support/temp_folder.h"
@@ -13,55 +14,39 @@ ImportResult readFixture(const std::string& name) {
   return convertOfx(test::readFile(test::testDataPath("import/" + name)));
 }
 
-struct OfxRowCase {
-  T type;
-  const char* symbol;
-  double shares, price, fees, amount, ratio;
-  bool checked;
-  const char* inFile;
-  const char* importNote;
-};
-
 TEST(ConvertOfx, SgmlAndXmlGiveTheSameRows) {
   const ImportResult xml = readFixture("investments_xml.ofx");
   const ImportResult sgml = readFixture("investments_sgml.qfx");
-  const OfxRowCase expected[] = {
-      {T::buy, "AAPL", 100, 150, 4.95, 0, 0, true, "BUYSTOCK", ""},
-      {T::buy, "T2026", 10000, 0.985, 0, 0, 0, true, "BUYDEBT", ""},
-      {T::shortsell, "T", 20, 17, 0, 0, 0, true, "SELLSTOCK", ""},
-      {T::distribution, "AAPL", 0, 0, 0, 12.5, 0, true, "INCOME", ""},
-      {T::dividend, "AAPL", 0, 0, 0, 3, 0, false, "INCOME", "Negative income (adjustment): not imported"},
-      {T::split, "AAPL", 0, 0, 0, 0, 3, true, "SPLIT", ""},
-      {T::split, "AAPL", 0, 0, 0, 0, 2, true, "SPLIT", ""},
-      {T::sharesin, "AAPL", 50, 0, 0, 1000, 0, true, "TRANSFER", ""},
-      {T::sharesout, "AAPL", 50, 0, 0, 0, 0, true, "TRANSFER", ""},
-      {T::interest, "", 0, 0, 0, 7.25, 0, true, "Cash: DIV", ""},
-      {T::withdrawal, "", 0, 0, 0, 25, 0, true, "Cash: CREDIT", ""},
-      {T::buy, "", 1, 10, 0, 0, 0, false, "BUYSTOCK", "Unknown security 999999999"},
-      {T::buy, "AAPL", 0, 0, 0, 0, 0, false, "CLOSUREOPT", "Not supported: CLOSUREOPT"},
+  const std::vector<test::ExpectedRow> expected = {
+      {T::buy, "AAPL", 100, 150, 4.95, 0, true, "Bought AAPL"},
+      {T::buy, "T2026", 10000, 0.985, 0, 0, true, ""},
+      {T::shortsell, "T", 20, 17, 0, 0, true, ""},
+      {T::distribution, "AAPL", 0, 0, 0, 12.5, true, ""},
+      {T::dividend, "AAPL", 0, 0, 0, 3, false, "Negative income (adjustment): not imported"},
+      {T::split, "AAPL", 0, 0, 0, 0, true, ""},
+      {T::split, "AAPL", 0, 0, 0, 0, true, ""},
+      {T::sharesin, "AAPL", 50, 0, 0, 1000, true, ""},
+      {T::sharesout, "AAPL", 50, 0, 0, 0, true, ""},
+      {T::interest, "", 0, 0, 0, 7.25, true, "Core interest - Sweep"},
+      {T::withdrawal, "", 0, 0, 0, 25, true, ""},
+      {T::buy, "", 1, 10, 0, 0, false, "Unknown security 999999999"},
+      {T::buy, "AAPL", 0, 0, 0, 0, false, "Not supported: CLOSUREOPT"},
   };
+  const std::vector<std::string> inFile = {"BUYSTOCK", "BUYDEBT",  "SELLSTOCK", "INCOME",    "INCOME",
+                                           "SPLIT",    "SPLIT",    "TRANSFER",  "TRANSFER",  "Cash: DIV",
+                                           "Cash: CREDIT", "BUYSTOCK", "CLOSUREOPT"};
   for (const ImportResult* r : {&xml, &sgml}) {
     EXPECT_EQ(r->source, "OFX / QFX");
     EXPECT_EQ(r->accounts, std::vector<std::string>{"X-100"});
-    ASSERT_EQ(r->rows.size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); ++i) {
-      SCOPED_TRACE("row " + std::to_string(i));
-      const ImportRow& row = r->rows[i];
-      const OfxRowCase& e = expected[i];
-      EXPECT_EQ(row.transaction.type, e.type);
-      EXPECT_EQ(row.transaction.symbol, e.symbol);
-      EXPECT_NEAR(row.transaction.shares, e.shares, 1e-9);
-      EXPECT_NEAR(row.transaction.price, e.price, 1e-9);
-      EXPECT_NEAR(row.transaction.fees, e.fees, 1e-9);
-      EXPECT_NEAR(row.transaction.amount, e.amount, 1e-9);
-      EXPECT_NEAR(row.transaction.ratio, e.ratio, 1e-9);
-      EXPECT_EQ(row.checked, e.checked);
-      EXPECT_EQ(row.inFile, e.inFile);
-      EXPECT_EQ(row.importNote, e.importNote);
-      EXPECT_EQ(row.account, "X-100");
-      EXPECT_EQ(row.transaction.source, "OFX");
+    test::expectRows(*r, expected);
+    ASSERT_EQ(r->rows.size(), inFile.size());
+    for (size_t i = 0; i < inFile.size(); ++i) {
+      EXPECT_EQ(r->rows[i].inFile, inFile[i]);
+      EXPECT_EQ(r->rows[i].account, "X-100");
+      EXPECT_EQ(r->rows[i].transaction.source, "OFX");
     }
-    EXPECT_EQ(r->rows[0].transaction.note, "Bought AAPL");
+    EXPECT_DOUBLE_EQ(r->rows[5].transaction.ratio, 3);
+    EXPECT_DOUBLE_EQ(r->rows[6].transaction.ratio, 2);
     EXPECT_EQ(formatDate(r->rows[0].transaction.date), "2024-01-02");
     EXPECT_EQ(r->rows[0].cusip, "037833100");
     EXPECT_EQ(r->rows[2].securityName, "AT&T Inc");
