@@ -1,6 +1,6 @@
 #include "import/csv_convert.h"
 
-#include "import/action_classifier.h"
+#include "import/action_cache.h"
 #include "import/builtin_layouts.h"
 #include "import/cash_side_row.h"
 #include "import/import_date.h"
@@ -80,6 +80,7 @@ class CsvConverter {
   bool m_hasAccount = false;
   std::string m_accountTitle;
   DayNumber m_positionsDate = 0;
+  ActionCache m_actions;
 
   int m_skippedMoneyMarket = 0, m_movedCash = 0, m_moneyMarketIncome = 0, m_cancelled = 0, m_options = 0;
   int m_listedUnrecognized = 0;
@@ -143,6 +144,7 @@ ImportResult CsvConverter::run() {
     return std::move(m_result);
   }
   prepare();
+  m_result.rows.reserve(m_table.rows.size());
   const size_t first = static_cast<size_t>(std::max(m_layout.firstDataRow, 0));
   for (size_t r = first; r < m_table.rows.size(); ++r) {
     const CsvRow& row = m_table.rows[r];
@@ -178,7 +180,7 @@ void CsvConverter::convertRow(const CsvRow& row, int index) {
   const std::string_view rawSymbol = cellFor(row, m_layout, R::symbol);
   ir.transaction.symbol = normalizeSymbol(rawSymbol);
   ir.inFile = std::string(cellFor(row, m_layout, R::action));
-  const bool option = isOptionSymbol(rawSymbol) || (!m_layout.holdsPositions && isOptionAction(ir.inFile));
+  const bool option = isOptionSymbol(rawSymbol) || (!m_layout.holdsPositions && m_actions.isOption(ir.inFile));
   std::string& symbol = ir.transaction.symbol;
   if (symbol.empty() && !option) symbol = symbolFromName(ir.securityName);
   if (symbol.empty() && ir.securityName.empty()) ir.securityName = ir.cusip;
@@ -223,9 +225,9 @@ bool CsvConverter::handleMoneyMarket(ImportRow& ir, const CsvRow& row, const Row
   const bool moneyMarket = isMoneyMarketSymbol(t.symbol) || (t.symbol.empty() && isMoneyMarketName(ir.securityName));
   if (!m_layout.skipMoneyMarket || !moneyMarket) return false;
   const double amount = n.amount.value_or(0);
-  const bool transfer = isQuickenTransferAction(ir.inFile);
+  const bool transfer = m_actions.isTransfer(ir.inFile);
   if (!m_layout.holdsPositions && m_hasAction && !transfer) {
-    const ActionClass cls = classifyAction(ir.inFile, n.shares, amount);
+    const ActionClass& cls = m_actions.classify(ir.inFile, n.shares, amount);
     if (cls.recognized && isIncome(cls.type) && amount > 0) {
       t.date = dateOf(row);
       if (t.date == 0) return true;
@@ -247,7 +249,7 @@ bool CsvConverter::handleMoneyMarket(ImportRow& ir, const CsvRow& row, const Row
   }
   ++m_skippedMoneyMarket;
   if (!transfer || !m_hasAction || m_layout.holdsPositions) return true;
-  const ActionClass cls = classifyAction(ir.inFile, n.shares, amount);
+  const ActionClass& cls = m_actions.classify(ir.inFile, n.shares, amount);
   t.date = dateOf(row);
   if (!cls.recognized || t.date == 0) return true;
   t.type = cls.type;
@@ -308,9 +310,9 @@ void CsvConverter::convertTransaction(ImportRow& ir, const CsvRow& row, const Ro
   ActionClass cls;
   bool unrecognized = false;
   if (m_hasAction) {
-    cls = classifyAction(ir.inFile, n.shares, n.amount.value_or(0));
+    cls = m_actions.classify(ir.inFile, n.shares, n.amount.value_or(0));
     if (!cls.recognized) {
-      if (isIgnoredAction(ir.inFile)) return;
+      if (m_actions.isIgnored(ir.inFile)) return;
       unrecognized = true;
       ir.checked = false;
       const std::string upper = upperAscii(ir.inFile);
@@ -417,7 +419,7 @@ void CsvConverter::finish(ImportRow& ir, const RowNumbers& n, bool unrecognized)
     }
   }
   if (unrecognized) ++m_listedUnrecognized;
-  const bool transfer = isQuickenTransferAction(ir.inFile);
+  const bool transfer = m_actions.isTransfer(ir.inFile);
   std::optional<ImportRow> cash;
   if (transfer) cash = makeCashSideRow(ir, n.amount.value_or(0));
   list(std::move(ir));
@@ -427,7 +429,7 @@ void CsvConverter::finish(ImportRow& ir, const RowNumbers& n, bool unrecognized)
 void CsvConverter::list(ImportRow row) {
   m_result.addAccount(row.account);
   if (!row.transaction.symbol.empty() && !row.securityName.empty())
-    m_result.names.emplace(row.transaction.symbol, row.securityName);
+    m_result.names.try_emplace(row.transaction.symbol, row.securityName);
   m_result.rows.push_back(std::move(row));
 }
 

@@ -25,11 +25,14 @@ class RowBuilder {
   void endRow() {
     if (m_begun) {
       endCell();
+      m_width = m_row.size();
       m_table.rows.push_back(std::move(m_row));
     } else {
       m_table.rows.emplace_back();
     }
+    // Rows of one file are mostly as wide as the one before.
     m_row = CsvRow();
+    m_row.reserve(m_width);
     m_cell.clear();
     m_begun = false;
   }
@@ -40,6 +43,7 @@ class RowBuilder {
   CsvTable& m_table;
   CsvRow m_row;
   std::string m_cell;
+  size_t m_width = 0;
   bool m_begun = false;
 };
 
@@ -70,22 +74,39 @@ CsvTable splitCsv(std::string_view text) {
   CsvTable table;
   table.delimiter = guessDelimiter(text);
   const char delimiter = table.delimiter;
+  const auto special = [delimiter](char c) { return c == delimiter || c == '"' || c == '\r' || c == '\n'; };
   RowBuilder row(table);
   bool quoted = false;
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = text[i];
+  size_t i = 0;
+  while (i < n) {
     if (quoted) {
-      if (c != '"') {
-        row.cell().push_back(c);
-      } else if (i + 1 < n && text[i + 1] == '"') {
+      const size_t quote = text.find('"', i);
+      if (quote == std::string_view::npos) {
+        row.cell().append(text.substr(i));
+        break;
+      }
+      row.cell().append(text.substr(i, quote - i));
+      if (quote + 1 < n && text[quote + 1] == '"') {
         row.cell().push_back('"');
-        ++i;
+        i = quote + 2;
       } else {
         quoted = false;
+        i = quote + 1;
       }
       continue;
     }
+    // Ordinary bytes are taken as one run up to the next delimiter, quote or line end.
+    size_t end = i;
+    while (end < n && !special(text[end])) ++end;
+    if (end > i) {
+      const std::string_view run = text.substr(i, end - i);
+      if (run.find_first_not_of(" \t") != std::string_view::npos) row.begin();
+      row.cell().append(run);
+      i = end;
+      continue;
+    }
+    const char c = text[i++];
     if (c == '"') {
       row.begin();
       if (row.cellIsBlank()) {
@@ -97,13 +118,10 @@ CsvTable splitCsv(std::string_view text) {
     } else if (c == delimiter) {
       row.begin();
       row.endCell();
-    } else if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+    } else if (c == '\r' && i < n && text[i] == '\n') {
       continue;
-    } else if (c == '\n' || c == '\r') {
-      row.endRow();
     } else {
-      if (c != ' ' && c != '\t') row.begin();
-      row.cell().push_back(c);
+      row.endRow();
     }
   }
   if (row.pending()) row.endRow();

@@ -53,9 +53,10 @@ const std::vector<SynonymList>& synonymLists() {
   return lists;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-std::string upperFirstCell(const CsvRow& row) { return row.empty() ? std::string() : upperAscii(row.front()); }
+// Every row passes these tests, so they compare in place instead of upper-casing a copy.
+bool firstCellStartsWith(const CsvRow& row, std::string_view upperPrefix) {
+  return !row.empty() && equalsNoCase(std::string_view(row.front()).substr(0, upperPrefix.size()), upperPrefix);
+}
 
 }  // namespace
 
@@ -124,21 +125,19 @@ bool hasRole(const ImportLayout& layout, ColumnRole role) {
   return false;
 }
 
-bool isCommentRow(const CsvRow& row) { return upperFirstCell(row) == "COMMENT"; }
+bool isCommentRow(const CsvRow& row) { return !row.empty() && equalsNoCase(row.front(), "COMMENT"); }
 
 bool isFooterRow(const CsvRow& row) {
   static constexpr std::array<std::string_view, 9> kPrefixes = {
       "THE DATA AND INFORMATION", "BROKERAGE SERVICES", "DATE DOWNLOADED", "INFORMATION PROVIDED", "THIS IS NOT",
       "\"THE DATA", "ACCOUNT TOTAL", "TRANSACTIONS TOTAL", "TOTAL"};
-  const std::string first = upperFirstCell(row);
   for (std::string_view prefix : kPrefixes)
-    if (startsWith(first, prefix)) return true;
+    if (firstCellStartsWith(row, prefix)) return true;
   return false;
 }
 
 bool isTotalRow(const CsvRow& row) {
-  const std::string first = upperFirstCell(row);
-  return startsWith(first, "ACCOUNT TOTAL") || startsWith(first, "TOTAL");
+  return firstCellStartsWith(row, "ACCOUNT TOTAL") || firstCellStartsWith(row, "TOTAL");
 }
 
 }  // namespace pv
