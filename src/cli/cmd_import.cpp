@@ -11,7 +11,9 @@
 #include "model/path_text.h"
 #include "model/record_codes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 
