@@ -144,7 +144,6 @@ ImportResult CsvConverter::run() {
     return std::move(m_result);
   }
   prepare();
-  m_result.rows.reserve(m_table.rows.size());
   const size_t first = static_cast<size_t>(std::max(m_layout.firstDataRow, 0));
   for (size_t r = first; r < m_table.rows.size(); ++r) {
     const CsvRow& row = m_table.rows[r];
