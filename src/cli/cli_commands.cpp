@@ -5,6 +5,7 @@
 namespace pv::cli {
 
 CliCommand checkCommand();
+CliCommand importCommand();
 CliCommand normalizeCommand();
 CliCommand positionsCommand();
 CliCommand rowsCommand();
@@ -12,6 +13,7 @@ CliCommand rowsCommand();
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       checkCommand(),
+      importCommand(),
       normalizeCommand(),
       positionsCommand(),
       rowsCommand(),

@@ -1,0 +1,115 @@
+// Reading a large broker history: the whole import path (decode, split, detect, convert)
+// against a bare pass that only cuts the same text into lines.
+#include "import/csv_convert.h"
+#include "import/import_layout.h"
+#include "model/text_utils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+// A Fidelity account history of kRows trades, dividends and reinvestments (about 15 MB).
+const std::string& brokerHistory() {
+  static const std::string text = [] {
+    struct Security {
+      const char* symbol;
+      const char* name;
+    };
+    static constexpr std::array<Security, 6> kSecurities = {{{"AAPL", "APPLE INC"},
+                                                             {"MSFT", "MICROSOFT CORP"},
+                                                             {"VTI", "VANGUARD INDEX FDS TOTAL STK MKT ETF"},
+                                                             {"SPAXX", "FIDELITY GOVERNMENT MONEY MARKET"},
+                                                             {"BRKB", "BERKSHIRE HATHAWAY INC CL B"},
+                                                             {"FXAIX", "FIDELITY 500 INDEX FUND"}}};
+    std::string out = "Brokerage\n\nRun Date,Account,Action,Symbol,Security Description,Security Type,Quantity,"
+                      "Price ($),Commission ($),Fees ($),Accrued Interest ($),Amount ($),Settlement Date\n";
+    char line[512];
+    for (int i = 0; i < kRows; ++i) {
+      const Security& s = kSecurities[static_cast<size_t>(i) % kSecurities.size()];
+      const int month = 1 + i % 12, day = 1 + i % 28, year = 2000 + i % 25;
+      const double shares = 1 + i % 97, price = 10 + (i % 500) * 0.37;
+      switch (i % 4) {
+        case 0:
+          std::snprintf(line, sizeof line,
+                        "%02d/%02d/%d,Individual TOD Z%08d,YOU BOUGHT %s (%s) (Cash),%s,%s,Cash,%.3f,%.2f,0,0.05,,"
+                        "-%.2f,%02d/%02d/%d\n",
+                        month, day, year, i % 7, s.name, s.symbol, s.symbol, s.name, shares, price,
+                        shares * price + 0.05, month, day, year);
+          break;
+        case 1:
+          std::snprintf(line, sizeof line,
+                        "%02d/%02d/%d,Individual TOD Z%08d,YOU SOLD %s (%s) (Cash),%s,%s,Cash,-%.3f,%.2f,0,0.02,,"
+                        "%.2f,%02d/%02d/%d\n",
+                        month, day, year, i % 7, s.name, s.symbol, s.symbol, s.name, shares, price,
+                        shares * price - 0.02, month, day, year);
+          break;
+        case 2:
+          std::snprintf(line, sizeof line,
+                        "%02d/%02d/%d,Individual TOD Z%08d,DIVIDEND RECEIVED %s (%s) (Cash),%s,%s,Cash,0,,,,,%.2f,\n",
+                        month, day, year, i % 7, s.name, s.symbol, s.symbol, s.name, shares * 0.21);
+          break;
+        default:
+          std::snprintf(line, sizeof line,
+                        "%02d/%02d/%d,Individual TOD Z%08d,REINVESTMENT %s (%s) (Cash),%s,%s,Cash,%.3f,%.2f,,,,"
+                        "-%.2f,\n",
+                        month, day, year, i % 7, s.name, s.symbol, s.symbol, s.name, shares * 0.01, price,
+                        shares * 0.01 * price);
+          break;
+      }
+      out += line;
+    }
+    out += "\n\"The data and information in this spreadsheet is provided to you solely for your use\"\n";
+    return out;
+  }();
+  return text;
+}
+
+void splitIntoLines(benchmark::State& state) {
+  const std::string& text = brokerHistory();
+  for (auto _ : state) benchmark::DoNotOptimize(pv::splitLines(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(splitIntoLines)->Unit(benchmark::kMillisecond);
+
+void readDetectConvert(benchmark::State& state) {
+  const std::string& text = brokerHistory();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const pv::CsvTable table = pv::readCsv(text);
+    const pv::ImportLayout layout = pv::detectLayout(table, "");
+    const pv::ImportResult result = pv::convertCsv(table, layout);
+    rows = result.rows.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(readDetectConvert)->Unit(benchmark::kMillisecond);
+
+// The two halves of the path above, to see where the time goes.
+void splitOnly(benchmark::State& state) {
+  const std::string& text = brokerHistory();
+  for (auto _ : state) benchmark::DoNotOptimize(pv::readCsv(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(splitOnly)->Unit(benchmark::kMillisecond);
+
+void convertOnly(benchmark::State& state) {
+  const std::string& text = brokerHistory();
+  const pv::CsvTable table = pv::readCsv(text);
+  const pv::ImportLayout layout = pv::detectLayout(table, "");
+  for (auto _ : state) benchmark::DoNotOptimize(pv::convertCsv(table, layout));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(convertOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

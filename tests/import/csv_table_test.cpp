@@ -1,0 +1,62 @@
+#include "import/csv_table.h"
+
+#include <gtest/gtest.h>
+
+namespace pv {
+namespace {
+
+TEST(CsvTable, DelimiterIsTheMostFrequentOutsideQuotes) {
+  struct Case {
+    const char* text;
+    char expected;
+  };
+  const Case cases[] = {
+      {"a;b,c\n", ','},               // a tie goes to comma
+      {"a;b;c,d\n", ';'},
+      {"a\tb\tc\td;e;f,g\n", '\t'},
+      {"abc\n", ','},                 // none at all
+      {"\"x;y;z\",a\n", ','},         // quoted semicolons do not count
+  };
+  for (const Case& c : cases) EXPECT_EQ(guessDelimiter(c.text), c.expected) << c.text;
+}
+
+TEST(CsvTable, DelimiterLooksAtTheFirstThirtyLinesOnly) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "a,b\n";
+  text += "c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r;s;t;u;v;w;x;y;z;a;b;c;d;e;f;g;h;i;j\n";
+  EXPECT_EQ(guessDelimiter(text), ',');
+}
+
+TEST(CsvTable, QuotesFollowTheBrokerConventions) {
+  const CsvTable t = splitCsv("  \"a\"\"b\"\"c\" , x\"y , \"p,q\"\n\"multi\nline\",z\n");
+  ASSERT_EQ(t.rows.size(), 2u);
+  EXPECT_EQ(t.rows[0], (CsvRow{"a\"b\"c", "x\"y", "p,q"}));
+  EXPECT_EQ(t.rows[1], (CsvRow{"multi\nline", "z"}));
+}
+
+TEST(CsvTable, BlankLinesKeepLineNumbersAndLineEndsAreAllRead) {
+  const CsvTable t = splitCsv("a,b\r\n\r\n  \t \rc,d\n,\ne");
+  ASSERT_EQ(t.rows.size(), 6u);
+  EXPECT_EQ(t.rows[0], (CsvRow{"a", "b"}));
+  EXPECT_TRUE(t.rows[1].empty());
+  EXPECT_TRUE(t.rows[2].empty());  // blanks only, ended by a lone CR
+  EXPECT_EQ(t.rows[3], (CsvRow{"c", "d"}));
+  EXPECT_EQ(t.rows[4], (CsvRow{"", ""}));
+  EXPECT_EQ(t.rows[5], (CsvRow{"e"}));
+  const CsvTable last = splitCsv("x\ne");
+  EXPECT_EQ(last.rows.back(), (CsvRow{"e"}));
+}
+
+TEST(CsvTable, CellsAreTrimmedOfBlanksAndNoBreakSpaces) {
+  const CsvTable t = splitCsv("\xC2\xA0" "12.5\xC2\xA0, x \n");
+  EXPECT_EQ(t.rows[0], (CsvRow{"12.5", "x"}));
+}
+
+TEST(CsvTable, ReadCsvDecodesWindows1252AndUtf16) {
+  EXPECT_EQ(readCsv("caf\xE9,1\n").rows[0][0], "caf\xC3\xA9");
+  const std::string utf16("\xFF\xFE" "a\0,\0b\0\n\0", 10);
+  EXPECT_EQ(readCsv(utf16).rows[0], (CsvRow{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace pv
