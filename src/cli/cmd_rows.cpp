@@ -6,6 +6,7 @@
 #include "model/number_format.h"
 #include "model/write_file_atomic.h"
 #include "net/quote.h"
+#include "net/quote_cache.h"
 
 #include <cstdio>
 #include <iostream>
@@ -13,41 +14,14 @@
 namespace pv::cli {
 namespace {
 
-// Reads a lastquotes.json cache: symbol -> [last, change, changePercent, open, high, low, volume,
-// flags, time]; flags bit 0..3 = open, high, low, volume present. Malformed members are skipped.
-bool readQuoteCache(const std::filesystem::path& path, QuoteTable& table, std::string& error) {
+// The network core's cache reader; the CLI only insists that the file can be read at all.
+bool readQuoteCacheFile(const std::filesystem::path& path, QuoteTable& table, std::string& error) {
   std::string bytes;
   if (!readWholeFile(path, bytes)) {
     error = pathText(path) + ": cannot be read";
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = pathText(path) + ": not a quote cache (a JSON object of symbols)";
-    return false;
-  }
-  for (const auto& [symbol, values] : doc.items()) {
-    if (!values.is_array() || values.size() < 9) continue;
-    bool numbers = true;
-    for (const auto& v : values) numbers = numbers && v.is_number();
-    if (!numbers) continue;
-    Quote q;
-    q.last = values[0].get<double>();
-    q.change = values[1].get<double>();
-    q.changePercent = values[2].get<double>();
-    q.open = values[3].get<double>();
-    q.high = values[4].get<double>();
-    q.low = values[5].get<double>();
-    q.volume = values[6].get<double>();
-    const auto flags = static_cast<long long>(values[7].get<double>());
-    q.hasOpen = flags & 1;
-    q.hasHigh = flags & 2;
-    q.hasLow = flags & 4;
-    q.hasVolume = flags & 8;
-    q.time = static_cast<std::int64_t>(values[8].get<double>());
-    q.fromCache = true;
-    table.set(symbol, q);
-  }
+  readQuoteCache(bytes, table);
   return true;
 }
 
@@ -99,7 +73,7 @@ int runRows(const std::vector<std::string>& raw) {
   if (!node) return kExitBadInput;
   QuoteTable quotes;
   std::string error;
-  if (args.has("quotes") && !readQuoteCache(pathFromText(args.value("quotes")), quotes, error)) return failInput(error);
+  if (args.has("quotes") && !readQuoteCacheFile(pathFromText(args.value("quotes")), quotes, error)) return failInput(error);
 
   RowOptions options;
   options.showClosed = args.has("show-closed");
