@@ -1,6 +1,8 @@
 #include "app/main_frame.h"
 
 #include "app/about_dlg.h"
+#include "app/alert_dlg.h"
+#include "app/alerts_dlg.h"
 #include "app/app_icon.h"
 #include "app/app_icons.h"
 #include "app/app_settings_dlg.h"
@@ -10,6 +12,7 @@
 #include "app/nav_tree.h"
 #include "app/quote_list.h"
 #include "app/quote_updater.h"
+#include "app/research_page.h"
 #include "app/status_texts.h"
 #include "app/right_view.h"
 #include "app/theme.h"
@@ -528,6 +531,10 @@ void CMainFrame::onCommand(int id) {
       if (m_list->currentIndex().isValid()) m_list->toggleRow(m_list->currentIndex().row());
       break;
     case kCmdExportList: exportList(); break;
+    case kCmdNewAlert: newAlert(); break;
+    case kCmdManageAlerts: manageAlerts(); break;
+    case kCmdRearmAlerts: rearmAllAlerts(); break;
+    case kCmdResearch: openResearch(); break;
     case kCmdImport:
     case kCmdReports:
     case kCmdOtherTransaction: dropDownMenu(id)->exec(QCursor::pos()); break;
@@ -574,14 +581,7 @@ void CMainFrame::newNode(int id) {
 void CMainFrame::deleteSelectedNode() {
   Node* node = selectedNode();
   if (!node || node->kind == NodeKind::root) return;
-  SubtreeCount count;
-  countSubtree(*node, count);
-  QString question = QStringLiteral("Delete \"%1\"").arg(toQt(node->name));
-  if (count.nodes > 1) question += QStringLiteral(" and the %1 portfolios / watchlists / groups in it").arg(count.nodes - 1);
-  if (count.transactions > 0) question += QStringLiteral(" (%1 transactions)").arg(count.transactions);
-  if (count.symbols > 0) question += QStringLiteral(" (%1 symbols)").arg(count.symbols);
-  question += QStringLiteral("?\n\nA backup of today's file is kept in the backups folder.");
-  if (QMessageBox::question(this, QStringLiteral("Pennyvale"), question, QMessageBox::Yes | QMessageBox::No,
+  if (QMessageBox::question(this, QStringLiteral("Pennyvale"), deleteQuestion(*node), QMessageBox::Yes | QMessageBox::No,
                             QMessageBox::No) != QMessageBox::Yes)
     return;
   const std::int64_t parentId = node->parent->id;
@@ -589,6 +589,16 @@ void CMainFrame::deleteSelectedNode() {
   m_context.store.save(false);
   m_selectedId = parentId;
   refreshAll(true);
+}
+
+QString CMainFrame::deleteQuestion(const Node& node) const {
+  SubtreeCount count;
+  countSubtree(node, count);
+  QString question = QStringLiteral("Delete \"%1\"").arg(toQt(node.name));
+  if (count.nodes > 1) question += QStringLiteral(" and the %1 portfolios / watchlists / groups in it").arg(count.nodes - 1);
+  if (count.transactions > 0) question += QStringLiteral(" (%1 transactions)").arg(count.transactions);
+  if (count.symbols > 0) question += QStringLiteral(" (%1 symbols)").arg(count.symbols);
+  return question + QStringLiteral("?\n\nA backup of today's file is kept in the backups folder.");
 }
 
 void CMainFrame::showProperties() {
@@ -667,19 +677,74 @@ void CMainFrame::resetLayout() {
   m_list->resetColumns();
 }
 
+void CMainFrame::newAlert() {
+  Alert alert;
+  alert.symbol = m_list->selectedSymbol();
+  const Quote* quote = m_context.quotes.find(alert.symbol);
+  if (quote) alert.value = quote->last;
+  if (const Node* node = selectedNode(); node && !inWatchlistTree(m_context.store, *node) && node->kind != NodeKind::root)
+    alert.portfolio = node->id;
+  CAlertDlg dialog(m_context.store, m_context.quotes, alert, true, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  Alert added = dialog.alert();
+  added.id = m_context.store.takeId();
+  m_context.store.alerts().push_back(added);
+  m_context.store.markDirty();
+  m_context.store.save(false);
+  const Quote* current = m_context.quotes.find(added.symbol);
+  if (!current || current->fromCache) {
+    refreshAll(false);
+    m_updater->start(false);
+  } else {
+    notifyAlerts();
+    refreshAll(false);
+  }
+}
+
+void CMainFrame::manageAlerts() {
+  CAlertsDlg dialog(m_context.store, m_context.quotes, m_context.settings, m_list->selectedSymbol(), this);
+  dialog.exec();
+  if (!dialog.changed()) return;
+  notifyAlerts();
+  refreshAll(false);
+}
+
+void CMainFrame::rearmAllAlerts() {
+  for (Alert& alert : m_context.store.alerts()) {
+    alert.armed = true;
+    alert.lastFired.clear();
+  }
+  m_context.store.markDirty();
+  m_context.store.save(false);
+  notifyAlerts();
+  refreshAll(false);
+}
+
+void CMainFrame::openResearch() {
+  const std::string page = researchPageName(m_list->selectedSymbol());
+  if (page.empty()) return;
+  // Whether a symbol is an ETF comes from the symbol directory, which this program does not
+  // have yet; every symbol opens the stock page until then.
+  m_context.notifier.openUrl(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite) + "stocks/" + page + ".html");
+}
+
 void CMainFrame::exportList() {
   const Node* node = selectedNode();
   const std::string proposed = fileNameFrom(node ? node->name : "Quotes") + ".csv";
   const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Export List"), toQt(proposed),
                                                       QStringLiteral("CSV files (*.csv);;All files (*.*)"));
-  if (target.isEmpty()) return;
+  if (!target.isEmpty()) writeListCsv(target);
+}
+
+bool CMainFrame::writeListCsv(const QString& path) {
   const auto exported = m_list->exportTable();
   TextTable table;
   table.titles = exported.front();
   for (const ListColumn& column : listColumns(m_list->mode())) table.rightAligned.push_back(column.rightAligned);
   table.rows.assign(exported.begin() + 1, exported.end());
-  const WriteResult written = writeFileAtomic(pathFromText(fromQt(target)), "\xEF\xBB\xBF" + tableCsv(table));
+  const WriteResult written = writeFileAtomic(pathFromText(fromQt(path)), "\xEF\xBB\xBF" + tableCsv(table));
   if (!written.ok) m_context.notifier.showMessage(written.error, MessageIcon::error);
+  return written.ok;
 }
 
 void CMainFrame::saveLayout() {

@@ -55,6 +55,11 @@ class CMainFrame final : public QMainWindow {
   QuoteUpdater& quoteUpdater() const { return *m_updater; }
   // Evaluates the alerts against the quotes and tells the user about those that fired.
   void notifyAlerts();
+  // Writes the list as it stands to a CSV file (UTF-8 with a byte-order mark, replaced
+  // atomically); false with the error shown when it cannot be written.
+  bool writeListCsv(const QString& path);
+  // The question Delete asks about the selected node.
+  QString deleteQuestion(const Node& node) const;
   QLabel* statusPane(int index) const;
   void setStatusText(int pane, const QString& text);
 
@@ -88,9 +93,12 @@ class CMainFrame final : public QMainWindow {
   void backUpDataFile();
   void openDataFolder();
   void openWebsite();
-  void openResearch();
   void toggleSetting(int id);
   void exportList();
+  void newAlert();
+  void manageAlerts();
+  void rearmAllAlerts();
+  void openResearch();
   void finishQuoteUpdate(bool manual, int firstError, long firstErrorHttp, int failedBatches);
 
   AppContext& m_context;

@@ -306,22 +306,46 @@ void CNavTree::startDrag(Qt::DropActions actions) {
   viewport()->update();
 }
 
-bool CNavTree::isValidDropTarget(const Node* target) const {
-  if (!target || !m_dragged || target == m_dragged) return false;
+bool CNavTree::canDrop(std::int64_t draggedId, std::int64_t targetId) const {
+  const Node* dragged = m_store.findNode(draggedId);
+  const Node* target = m_store.findNode(targetId);
+  if (!dragged || !target || target == dragged || dragged->kind == NodeKind::root) return false;
   const auto rootOf = [](const Node* n) {
     while (n->parent) n = n->parent;
     return n;
   };
-  if (rootOf(target) != rootOf(m_dragged)) return false;
+  if (rootOf(target) != rootOf(dragged)) return false;
   for (const Node* n = target; n; n = n->parent)
-    if (n == m_dragged) return false;
+    if (n == dragged) return false;
+  return true;
+}
+
+bool CNavTree::dropOnto(std::int64_t draggedId, std::int64_t targetId) {
+  if (!canDrop(draggedId, targetId)) return false;
+  Node* target = m_store.findNode(targetId);
+  bool moved = false;
+  if (target->isContainer()) {
+    moved = m_store.moveNode(draggedId, target->id, target->children.size());
+    target->expanded = true;
+  } else {
+    Node* parent = target->parent;
+    const auto at = std::find_if(parent->children.begin(), parent->children.end(),
+                                 [target](const auto& c) { return c.get() == target; });
+    moved = m_store.moveNode(draggedId, parent->id, static_cast<size_t>(at - parent->children.begin()));
+  }
+  if (!moved) return false;
+  m_store.save(false);
+  rebuild(draggedId);
+  emit nodeSelected(draggedId);
+  emit dataChanged(false);
   return true;
 }
 
 void CNavTree::dragMoveEvent(QDragMoveEvent* event) {
   QTreeWidget::dragMoveEvent(event);  // keeps the automatic scrolling near the edges
   QTreeWidgetItem* target = itemAt(event->position().toPoint());
-  const bool valid = isValidDropTarget(nodeOf(target));
+  const Node* targetNode = nodeOf(target);
+  const bool valid = m_dragged && targetNode && canDrop(m_dragged->id, targetNode->id);
   m_dropTarget = valid ? target : nullptr;
   if (valid) event->acceptProposedAction();
   else event->ignore();
@@ -329,28 +353,11 @@ void CNavTree::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CNavTree::dropEvent(QDropEvent* event) {
-  Node* target = nodeOf(itemAt(event->position().toPoint()));
-  Node* dragged = m_dragged;
+  const Node* target = nodeOf(itemAt(event->position().toPoint()));
   m_dropTarget = nullptr;
   event->setDropAction(Qt::IgnoreAction);  // the tree is rebuilt from the store, not moved by the view
   event->accept();
-  if (!isValidDropTarget(target)) return;
-  bool moved = false;
-  if (target->isContainer()) {
-    moved = m_store.moveNode(dragged->id, target->id, target->children.size());
-    target->expanded = true;
-  } else {
-    Node* parent = target->parent;
-    const auto at = std::find_if(parent->children.begin(), parent->children.end(),
-                                 [target](const auto& c) { return c.get() == target; });
-    moved = m_store.moveNode(dragged->id, parent->id, static_cast<size_t>(at - parent->children.begin()));
-  }
-  if (!moved) return;
-  const std::int64_t id = dragged->id;
-  m_store.save(false);
-  rebuild(id);
-  emit nodeSelected(id);
-  emit dataChanged(false);
+  if (m_dragged && target) dropOnto(m_dragged->id, target->id);
 }
 
 void CNavTree::focusInEvent(QFocusEvent* event) {

@@ -43,6 +43,11 @@ class CNavTree final : public QTreeWidget {
   // Selects the item of the node; false when the tree has none for it.
   bool selectNode(std::int64_t id);
   void startRename();
+  // Whether the node may be dropped onto the target: another node of the same tree, not inside it.
+  bool canDrop(std::int64_t draggedId, std::int64_t targetId) const;
+  // Moves a node as a drop does: into a root or group as its last child, or just above a
+  // portfolio or watchlist; saves, rebuilds and selects it. False when the drop is refused.
+  bool dropOnto(std::int64_t draggedId, std::int64_t targetId);
   const NodePercents* percentsOf(std::int64_t id) const;
 
  signals:
@@ -66,7 +71,6 @@ class CNavTree final : public QTreeWidget {
   void addChildren(QTreeWidgetItem* parentItem, const Node& node);
   QTreeWidgetItem* makeItem(const Node& node);
   Node* nodeOf(const QTreeWidgetItem* item) const;
-  bool isValidDropTarget(const Node* target) const;
   void commitRename(QTreeWidgetItem* item);
 
   DataStore& m_store;

@@ -19,10 +19,11 @@
 
 namespace pv {
 
-CPortfolioApp::CPortfolioApp(SettingsStore* settings, QObject* parent)
+CPortfolioApp::CPortfolioApp(SettingsStore* settings, const QString& instanceName, QObject* parent)
     : QObject(parent),
       m_ownSettings(settings ? nullptr : std::make_unique<QtSettingsStore>()),
-      m_settings(settings ? *settings : *m_ownSettings) {}
+      m_settings(settings ? *settings : *m_ownSettings),
+      m_instance(instanceName) {}
 
 CPortfolioApp::~CPortfolioApp() = default;
 

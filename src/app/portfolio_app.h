@@ -25,8 +25,11 @@ class CPortfolioApp final : public QObject {
   Q_OBJECT
 
  public:
-  // Without a store of its own the program uses QSettings ("Brindlecote", "Pennyvale").
-  explicit CPortfolioApp(SettingsStore* settings = nullptr, QObject* parent = nullptr);
+  // Without a store of its own the program uses QSettings ("Brindlecote", "Pennyvale"); tests
+  // also give their instances a name of their own so that they do not meet each other.
+  explicit CPortfolioApp(SettingsStore* settings = nullptr,
+                         const QString& instanceName = QString::fromLatin1(SingleInstance::kName),
+                         QObject* parent = nullptr);
   ~CPortfolioApp() override;
 
   // False when another instance runs (it was asked to come forward) or no window could be made.

@@ -5,6 +5,7 @@
 #include "app/quote_list.h"
 #include "model/settings_store.h"
 #include "support/temp_folder.h"
+#include "test_instance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +83,7 @@ class MainWindowTest : public QObject {
     qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(m_data->path().string()));
     m_settings = std::make_unique<MemorySettingsStore>();
     m_settings->writeText("Layout", "Node", "100");
-    m_app = std::make_unique<CPortfolioApp>(m_settings.get());
+    m_app = std::make_unique<CPortfolioApp>(m_settings.get(), testInstanceName());
     QVERIFY(m_app->start({"pennyvale", "-nosplash"}));
     QuoteTable& quotes = m_app->quotes();
     quotes.set("AAPL", quote(212.49, 3.12));

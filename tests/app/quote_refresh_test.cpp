@@ -8,6 +8,7 @@
 #include "net/quote_update.h"
 #include "net/test_clients.h"
 #include "support/temp_folder.h"
+#include "test_instance.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -96,7 +97,7 @@ class QuoteRefreshTest : public QObject {
       m_board->set(symbol, price);
     m_server = std::make_unique<test::LocalHttpsServer>(
         [board = m_board.get()](const test::RecordedRequest& request) { return board->reply(request); });
-    m_app = std::make_unique<CPortfolioApp>(m_settings.get());
+    m_app = std::make_unique<CPortfolioApp>(m_settings.get(), testInstanceName());
     m_app->setHttpClient(std::make_shared<HttpClient>(test::localClientConfig(*m_server)));
     QVERIFY(m_app->start({"pennyvale", "-nosplash"}));
     QVERIFY(QTest::qWaitForWindowExposed(&frame()));

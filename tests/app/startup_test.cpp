@@ -5,6 +5,7 @@
 #include "model/settings_store.h"
 #include "platform/single_instance.h"
 #include "support/temp_folder.h"
+#include "test_instance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ class StartupTest : public QObject {
     MemorySettingsStore settings;
     QString welcomeTitle;
     {
-      CPortfolioApp app(&settings);
+      CPortfolioApp app(&settings, testInstanceName());
       QVERIFY(app.start({"pennyvale", "-nosplash"}));
       QVERIFY(app.firstRun());
       QVERIFY(QFile::exists(QDir(QString::fromStdString(m_data->path().string())).filePath("portfolios.json")));
@@ -80,7 +81,7 @@ class StartupTest : public QObject {
       app.exit();
     }
     QVERIFY(settings.readBytes("Layout", "Placement").has_value());
-    CPortfolioApp second(&settings);
+    CPortfolioApp second(&settings, testInstanceName());
     QVERIFY(second.start({"pennyvale", "-nosplash"}));
     QVERIFY(!second.firstRun());
     QTest::qWait(600);
@@ -91,7 +92,7 @@ class StartupTest : public QObject {
   void splashClosesOnFirstKeyAndSwallowsIt() {
     MemorySettingsStore settings;
     settings.writeNumber("Settings", "WelcomeShown", 1);
-    CPortfolioApp app(&settings);
+    CPortfolioApp app(&settings, testInstanceName());
     QVERIFY(app.start({"pennyvale"}));
     QPointer<QWidget> splash = app.splash();
     QVERIFY(splash);
@@ -106,7 +107,7 @@ class StartupTest : public QObject {
   void unsavedChangesAreSavedAtExit() {
     MemorySettingsStore settings;
     settings.writeNumber("Settings", "WelcomeShown", 1);
-    CPortfolioApp app(&settings);
+    CPortfolioApp app(&settings, testInstanceName());
     QVERIFY(app.start({"pennyvale", "/nosplash"}));
     app.store().addNode(app.store().portfolios(), NodeKind::portfolio, "Added before exit");
     QVERIFY(app.store().dirty());
@@ -119,7 +120,7 @@ class StartupTest : public QObject {
   }
 
   void secondInstanceAsksTheFirstToShow() {
-    const QString name = QStringLiteral("pennyvale-test-%1").arg(QCoreApplication::applicationPid());
+    const QString name = testInstanceName() + QStringLiteral("-pair");
     SingleInstance first(name);
     QVERIFY(first.claim());
     QSignalSpy shown(&first, &SingleInstance::activationRequested);
