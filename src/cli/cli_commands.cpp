@@ -6,11 +6,13 @@ namespace pv::cli {
 
 CliCommand checkCommand();
 CliCommand normalizeCommand();
+CliCommand quotesCommand();
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       checkCommand(),
       normalizeCommand(),
+      quotesCommand(),
   };
   return commands;
 }
