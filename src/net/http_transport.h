@@ -13,7 +13,7 @@ struct HttpRequest {
   std::string url;
   std::string headers;  // lines ending in CR LF, in the order they are sent
   size_t byteLimit = 0;  // largest body accepted (decoded bytes)
-  bool bodyOnlyOn200 = true;  // other statuses end after their headers
+  bool bodyOnlyOn200 = false;  // when set, other statuses end after their headers
 };
 
 enum class TransferOutcome {

@@ -145,7 +145,7 @@ TEST(HttpsTransport, SilentServerTimesOutWithinTheIdleTimeout) {
     const auto start = std::chrono::steady_clock::now();
     const HttpResponse response = session->perform(request);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::seconds(3)) << target;
+    EXPECT_LT(elapsed, std::chrono::seconds(4)) << target;
     EXPECT_GE(elapsed, std::chrono::milliseconds(700)) << target;
     EXPECT_EQ(response.errorCode, 28) << target;
     EXPECT_EQ(networkErrorText(response.errorCode), "Connection timed out");

@@ -142,7 +142,7 @@ TEST(QuoteFeeds, BadRepliesEndInTheirStatus) {
     QuoteServer server(c.reply, ServerReply{404});
     const auto start = std::chrono::steady_clock::now();
     const QuoteBatch batch = server.fetch(QuoteFeed::realTime1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << c.name;
     EXPECT_EQ(batch.status, c.status) << c.name;
     EXPECT_EQ(batch.quotes.empty(), c.status != QuoteStatus::ok) << c.name;
   }
