@@ -23,6 +23,11 @@ nlohmann::json quoteJson(const Quote& q) {
 }
 
 void printTable(const QuoteBatch& batch) {
+  const std::string text = quoteStatusText(batch.status, batch.httpStatus);
+  if (batch.quotes.empty()) {
+    std::cout << (text.empty() ? "No quotes in the reply" : text) << "\n";
+    return;
+  }
   const auto optional = [](bool has, double value, std::string (*format)(double)) { return has ? format(value) : "-"; };
   std::cout << std::left << std::setw(10) << "Symbol" << std::right << std::setw(12) << "Last" << std::setw(12)
             << "Change" << std::setw(10) << "Change %" << std::setw(12) << "Open" << std::setw(12) << "High"
@@ -34,7 +39,6 @@ void printTable(const QuoteBatch& batch) {
               << optional(q.hasHigh, q.high, formatPrice) << std::setw(12) << optional(q.hasLow, q.low, formatPrice)
               << std::setw(16) << optional(q.hasVolume, q.volume, formatShares) << "\n";
   }
-  const std::string text = quoteStatusText(batch.status, batch.httpStatus);
   std::cout << (text.empty() ? "Quotes updated (" + std::to_string(batch.quotes.size()) + ")" : text) << "\n";
 }
 
@@ -55,6 +59,7 @@ int runQuotes(const std::vector<std::string>& raw) {
   // No settings store here: the defaults, with PENNYVALE_SERVICES and PENNYVALE_CA_BUNDLE over them.
   startHttpClient(MemorySettingsStore());
   HttpClient& client = httpClient();
+  if (!client.configProblem().empty()) std::cerr << "pennyvale-cli: " << client.configProblem() << "\n";
   const QuoteBatch batch = fetchQuotes(client, static_cast<QuoteFeed>(feedText[0] - '0'), symbols);
 
   if (args.has("json")) {

@@ -17,11 +17,6 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kMaxSetCookieLength = 8190;
 constexpr size_t kMaxLocationLength = 4095;
 
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct CurlListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -199,8 +194,13 @@ class CurlTransport final : public HttpTransport {
 
 }  // namespace
 
+void ensureCurlInitialised() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 std::unique_ptr<HttpTransport> makeCurlTransport(const TransportOptions& options) {
-  initialiseCurlOnce();
+  ensureCurlInitialised();
   CURL* handle = curl_easy_init();
   if (!handle) return nullptr;
   return std::make_unique<CurlTransport>(handle, options);

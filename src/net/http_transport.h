@@ -55,5 +55,7 @@ using TransportFactory = std::function<std::unique_ptr<HttpTransport>(const Tran
 
 // The libcurl transport; null when libcurl cannot give a handle.
 std::unique_ptr<HttpTransport> makeCurlTransport(const TransportOptions& options);
+// libcurl's process-wide set-up, done once whichever thread asks first.
+void ensureCurlInitialised();
 
 }  // namespace pv
