@@ -16,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 // Values longer than these do not fit the buffers a browser stack reads them into.
 constexpr size_t kMaxSetCookieLength = 8190;
 constexpr size_t kMaxLocationLength = 4095;
+// A server that keeps sending headers (endless cookies) is cut off here instead of filling memory.
+constexpr size_t kMaxHeaderBytes = 1 << 20;
 
 struct CurlListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -30,6 +32,7 @@ struct TransferState {
   bool skippedBody = false;
   bool connected = false;
   bool timedOut = false;
+  size_t headerBytes = 0;
   Clock::time_point lastActivity;
 };
 
@@ -43,6 +46,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* userData) {
   auto& state = *static_cast<TransferState*>(userData);
   const size_t length = size * count;
   state.lastActivity = Clock::now();
+  state.headerBytes += length;
+  if (state.headerBytes > kMaxHeaderBytes) return 0;
   std::string_view line(data, length);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.substr(0, 5) == "HTTP/") {
