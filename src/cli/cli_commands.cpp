@@ -8,6 +8,7 @@ CliCommand checkCommand();
 CliCommand importCommand();
 CliCommand normalizeCommand();
 CliCommand positionsCommand();
+CliCommand quotesCommand();
 CliCommand rowsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
@@ -16,6 +17,7 @@ const std::vector<CliCommand>& cliCommands() {
       importCommand(),
       normalizeCommand(),
       positionsCommand(),
+      quotesCommand(),
       rowsCommand(),
   };
   return commands;

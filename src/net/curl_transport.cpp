@@ -16,11 +16,8 @@ using Clock = std::chrono::steady_clock;
 // Values longer than these do not fit the buffers a browser stack reads them into.
 constexpr size_t kMaxSetCookieLength = 8190;
 constexpr size_t kMaxLocationLength = 4095;
-
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// A server that keeps sending headers (endless cookies) is cut off here instead of filling memory.
+constexpr size_t kMaxHeaderBytes = 1 << 20;
 
 struct CurlListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -30,12 +27,12 @@ using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 // What one transfer has seen so far; the callbacks fill it.
 struct TransferState {
   const HttpRequest* request = nullptr;
-  const TransportOptions* options = nullptr;
   HttpResponse response;
   bool sawStatus = false;
   bool skippedBody = false;
   bool connected = false;
   bool timedOut = false;
+  size_t headerBytes = 0;
   Clock::time_point lastActivity;
 };
 
@@ -49,6 +46,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* userData) {
   auto& state = *static_cast<TransferState*>(userData);
   const size_t length = size * count;
   state.lastActivity = Clock::now();
+  state.headerBytes += length;
+  if (state.headerBytes > kMaxHeaderBytes) return 0;
   std::string_view line(data, length);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.substr(0, 5) == "HTTP/") {
@@ -102,19 +101,6 @@ int onPrerequest(void* userData, char*, char*, int, int) {
   return CURL_PREREQFUNC_OK;
 }
 
-// Stops a transfer that waits too long for its next byte once connected, or that is cancelled.
-int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto& state = *static_cast<TransferState*>(userData);
-  if (state.options->cancel && state.options->cancel->load()) return 1;
-  if (!state.connected) return 0;
-  const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - state.lastActivity);
-  if (state.options->idleTimeoutMs > 0 && idle.count() >= state.options->idleTimeoutMs) {
-    state.timedOut = true;
-    return 1;
-  }
-  return 0;
-}
-
 CurlList headerList(const std::string& block) {
   curl_slist* list = nullptr;
   bool hasAccept = false;
@@ -127,17 +113,24 @@ CurlList headerList(const std::string& block) {
   return CurlList(list);
 }
 
+// Runs each transfer in its own loop (a multi handle of one) so that silence and cancelling are
+// noticed within a few tens of milliseconds, not at libcurl's once-a-second progress beat.
 class CurlTransport final : public HttpTransport {
  public:
-  CurlTransport(CURL* handle, const TransportOptions& options) : m_handle(handle), m_options(options) { configure(); }
-  ~CurlTransport() override { curl_easy_cleanup(m_handle); }
+  CurlTransport(CURL* handle, CURLM* multi, const TransportOptions& options)
+      : m_handle(handle), m_multi(multi), m_options(options) {
+    configure();
+  }
+  ~CurlTransport() override {
+    curl_multi_cleanup(m_multi);
+    curl_easy_cleanup(m_handle);
+  }
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
 
   HttpResponse perform(const HttpRequest& request) override {
     TransferState state;
     state.request = &request;
-    state.options = &m_options;
     state.lastActivity = Clock::now();
     const CurlList headers = headerList(request.headers);
     curl_easy_setopt(m_handle, CURLOPT_URL, request.url.c_str());
@@ -145,8 +138,9 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &state);
     curl_easy_setopt(m_handle, CURLOPT_PREREQDATA, &state);
-    curl_easy_setopt(m_handle, CURLOPT_XFERINFODATA, &state);
-    const CURLcode code = curl_easy_perform(m_handle);
+    curl_multi_add_handle(m_multi, m_handle);
+    const CURLcode code = run(state);
+    curl_multi_remove_handle(m_multi, m_handle);  // also drops a connection left mid-transfer
     curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     return finish(state, code);
   }
@@ -161,6 +155,7 @@ class CurlTransport final : public HttpTransport {
     if (m_options.decodeCompressed) curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
     curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
+    curl_easy_setopt(m_handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (m_options.trustedCertificates) {
@@ -173,8 +168,30 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(m_handle, CURLOPT_PREREQFUNCTION, onPrerequest);
-    curl_easy_setopt(m_handle, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(m_handle, CURLOPT_NOPROGRESS, 0L);
+  }
+
+  bool silentTooLong(const TransferState& state) const {
+    if (!state.connected || m_options.idleTimeoutMs <= 0) return false;
+    return Clock::now() - state.lastActivity >= std::chrono::milliseconds(m_options.idleTimeoutMs);
+  }
+
+  CURLcode run(TransferState& state) {
+    constexpr int kPollMs = 20;
+    for (;;) {
+      int running = 0;
+      if (curl_multi_perform(m_multi, &running) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+      if (running == 0) break;
+      if (m_options.cancel && m_options.cancel->load()) return CURLE_ABORTED_BY_CALLBACK;
+      if (silentTooLong(state)) {
+        state.timedOut = true;
+        return CURLE_OPERATION_TIMEDOUT;
+      }
+      curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
+    }
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(m_multi, &queued))
+      if (message->msg == CURLMSG_DONE && message->easy_handle == m_handle) return message->data.result;
+    return CURLE_GOT_NOTHING;
   }
 
   static HttpResponse finish(TransferState& state, CURLcode code) {
@@ -193,16 +210,27 @@ class CurlTransport final : public HttpTransport {
   }
 
   CURL* m_handle;
+  CURLM* m_multi;
   TransportOptions m_options;
 };
 
 }  // namespace
 
+void ensureCurlInitialised() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 std::unique_ptr<HttpTransport> makeCurlTransport(const TransportOptions& options) {
-  initialiseCurlOnce();
+  ensureCurlInitialised();
   CURL* handle = curl_easy_init();
-  if (!handle) return nullptr;
-  return std::make_unique<CurlTransport>(handle, options);
+  CURLM* multi = curl_multi_init();
+  if (!handle || !multi) {
+    curl_multi_cleanup(multi);
+    curl_easy_cleanup(handle);
+    return nullptr;
+  }
+  return std::make_unique<CurlTransport>(handle, multi, options);
 }
 
 }  // namespace pv

@@ -1,5 +1,6 @@
 #include "net/http_client.h"
 
+#include "model/app_settings.h"
 #include "model/settings_store.h"
 #include "model/text_utils.h"
 #include "net/request_headers.h"
@@ -51,7 +52,7 @@ std::unique_ptr<HttpClient>& clientSlot() {
 
 HttpClientConfig httpClientConfigFrom(const SettingsStore& settings) {
   HttpClientConfig config;
-  config.identity = browserIdentityFromSetting(settings.readText("Settings", "UserAgent"));
+  config.identity = browserIdentityFromSetting(settings.readText(kSettingsSection, "UserAgent"));
   config.hosts = loadServiceHosts(settings);
   TlsTrust trust = loadTlsTrust(extraCertificateFileFromEnvironment(), systemCertificateBundle());
   config.trustedCertificates = std::move(trust.certificates);
@@ -119,6 +120,7 @@ HttpGetResult HttpClient::httpGet(HttpSession* session, const std::string& url, 
     request.url = current;
     request.headers = buildRequestHeaders(current, "", true);
     request.byteLimit = byteLimit;
+    request.bodyOnlyOn200 = true;
     HttpResponse response = session->perform(request);
     if (response.outcome == TransferOutcome::connectFailed) return HttpGetResult::connectFailed;
     storeResponseCookies(current, response.setCookies);

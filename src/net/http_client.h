@@ -65,6 +65,8 @@ class HttpClient {
   const ServiceHosts& hosts() const { return m_config.hosts; }
   const KnownSites& sites() const { return m_sites; }
   CookieJar& cookieJar() { return m_jar; }
+  // A setting that could not be used (an unreadable certificate file), or "".
+  const std::string& configProblem() const { return m_config.problem; }
 
   // A session whose connect and idle time-outs are both `timeoutMs` (the quote feeds, the
   // listed-symbol files, the suggestions); null when none can be opened.

@@ -13,7 +13,7 @@ struct HttpRequest {
   std::string url;
   std::string headers;  // lines ending in CR LF, in the order they are sent
   size_t byteLimit = 0;  // largest body accepted (decoded bytes)
-  bool bodyOnlyOn200 = true;  // other statuses end after their headers
+  bool bodyOnlyOn200 = false;  // when set, other statuses end after their headers
 };
 
 enum class TransferOutcome {
@@ -55,5 +55,7 @@ using TransportFactory = std::function<std::unique_ptr<HttpTransport>(const Tran
 
 // The libcurl transport; null when libcurl cannot give a handle.
 std::unique_ptr<HttpTransport> makeCurlTransport(const TransportOptions& options);
+// libcurl's process-wide set-up, done once whichever thread asks first.
+void ensureCurlInitialised();
 
 }  // namespace pv

@@ -39,9 +39,9 @@ std::optional<Quote> quoteFromMember(const nlohmann::json& member, std::int64_t 
     quote.hasVolume = true;
   }
   if (const auto change = replyNumber(member, "Change")) quote.change = *change;
-  else if (previousClose) quote.change = quote.last - *previousClose;
+  else if (previousClose) quote.change = finiteOrZero(quote.last - *previousClose);
   if (const auto percent = replyNumber(member, "PercentChange")) quote.changePercent = *percent;
-  else if (previousClose && *previousClose != 0) quote.changePercent = quote.change / *previousClose * 100;
+  else if (previousClose && *previousClose != 0) quote.changePercent = finiteOrZero(quote.change / *previousClose * 100);
   return quote;
 }
 

@@ -16,7 +16,7 @@ std::optional<Quote> quoteFromElement(const nlohmann::json& element, std::int64_
   const std::optional<double> change = replyNumber(element, "chg");
   quote.change = change.value_or(0);
   if (const auto percent = replyNumber(element, "change")) quote.changePercent = *percent;
-  else if (change && *price - *change != 0) quote.changePercent = *change / (*price - *change) * 100;
+  else if (change && *price - *change != 0) quote.changePercent = finiteOrZero(*change / (*price - *change) * 100);
   if (const auto volume = replyNumber(element, "volume")) {
     quote.volume = *volume;
     quote.hasVolume = true;

@@ -15,8 +15,7 @@ double leadingDecimal(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0;
-  return value;
+  return result.ec == std::errc() ? finiteOrZero(value) : 0;
 }
 
 }  // namespace
@@ -34,5 +33,7 @@ std::optional<double> replyNumber(const nlohmann::json& object, std::string_view
   if (text.empty()) return std::nullopt;
   return leadingDecimal(text);
 }
+
+double finiteOrZero(double value) { return std::isfinite(value) ? value : 0; }
 
 }  // namespace pv

@@ -11,4 +11,7 @@ namespace pv {
 // JSON number too large to be finite.
 std::optional<double> replyNumber(const nlohmann::json& object, std::string_view key);
 
+// A value derived from reply numbers, with an overflow to infinity (or NaN) read as 0.
+double finiteOrZero(double value);
+
 }  // namespace pv

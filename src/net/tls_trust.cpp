@@ -2,6 +2,7 @@
 
 #include "model/path_text.h"
 #include "model/write_file_atomic.h"
+#include "net/http_transport.h"
 
 #include <curl/curl.h>
 
@@ -25,6 +26,7 @@ TlsTrust loadTlsTrust(const std::string& extraPemFile, const std::string& system
 }
 
 std::string systemCertificateBundle() {
+  ensureCurlInitialised();
   CURL* handle = curl_easy_init();
   if (!handle) return {};
   char* path = nullptr;

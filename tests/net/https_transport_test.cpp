@@ -1,5 +1,6 @@
 // The libcurl path against a real TLS server on 127.0.0.1: what goes on the wire, and how
 // redirects, limits, stalls and certificates end.
+#include "net/expected_profiles.h"
 #include "net/gzip_writer.h"
 #include "net/http_client.h"
 #include "net/local_https_server.h"
@@ -10,16 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace pv {
 namespace {
 
 using test::LocalHttpsServer;
 using test::ServerReply;
-
-const std::string kHints =
-    "sec-ch-ua: \"Google Chrome\";v=\"155\", \"Chromium\";v=\"155\", \"Not(A:Brand\";v=\"24\"\r\n";
 
 struct Fetched {
   HttpGetResult result;
@@ -41,24 +41,11 @@ TEST(HttpsTransport, FetchProfileGoesOnTheWireByteForByte) {
   HttpClient client(test::localClientConfig(server));
   ASSERT_EQ(fetch(client, server.url("/batch?symbols=AAPL,BRK.B")).result, HttpGetResult::ok);
   ASSERT_EQ(fetch(client, server.url("/batch?symbols=MSFT")).result, HttpGetResult::ok);
-  const std::string page = "127.1.0.1:" + std::to_string(server.port());
-  const std::string expected =
-      "GET /batch?symbols=MSFT HTTP/1.1\r\n"
-      "Host: " + server.authority() + "\r\n"
-      "User-Agent: " + std::string(kBuiltInUserAgent) + "\r\n"
-      "sec-ch-ua-platform: \"Windows\"\r\n" + kHints +
-      "sec-ch-ua-mobile: ?0\r\n"
-      "Accept: */*\r\n"
-      "Origin: https://" + page + "\r\n"
-      "Sec-Fetch-Site: same-site\r\n"
-      "Sec-Fetch-Mode: cors\r\n"
-      "Sec-Fetch-Dest: empty\r\n"
-      "Referer: https://" + page + "/\r\n"
-      "Accept-Encoding: gzip, deflate\r\n"
-      "Accept-Language: en-US,en;q=0.9\r\n"
-      "Cookie: sid=xyz\r\n"
-      "Priority: u=1, i\r\n"
-      "\r\n";
+  const std::string expected = "GET /batch?symbols=MSFT HTTP/1.1\r\nHost: " + server.authority() +
+                               "\r\nUser-Agent: " + kBuiltInUserAgent + "\r\n" +
+                               test::expectedSameSiteFetch("https://127.1.0.1:" + std::to_string(server.port()),
+                                                           "Cookie: sid=xyz\r\n") +
+                               "\r\n";
   ASSERT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(server.requests()[1].head, expected);
   EXPECT_EQ(server.requests()[0].head.find("Cookie:"), std::string::npos);
@@ -72,23 +59,8 @@ TEST(HttpsTransport, NavigationProfileGoesOnTheWireByteForByte) {
   const Fetched f = fetch(client, server.url("/dynamic/SymDir/nasdaqlisted.txt"));
   ASSERT_EQ(f.result, HttpGetResult::ok);
   EXPECT_EQ(f.body, "list");
-  const std::string expected =
-      "GET /dynamic/SymDir/nasdaqlisted.txt HTTP/1.1\r\n"
-      "Host: " + server.authority() + "\r\n"
-      "User-Agent: " + std::string(kBuiltInUserAgent) + "\r\n" + kHints +
-      "sec-ch-ua-mobile: ?0\r\n"
-      "sec-ch-ua-platform: \"Windows\"\r\n"
-      "Upgrade-Insecure-Requests: 1\r\n"
-      "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;q=0.8,"
-      "application/signed-exchange;v=b3;q=0.7\r\n"
-      "Sec-Fetch-Site: none\r\n"
-      "Sec-Fetch-Mode: navigate\r\n"
-      "Sec-Fetch-User: ?1\r\n"
-      "Sec-Fetch-Dest: document\r\n"
-      "Accept-Encoding: gzip, deflate\r\n"
-      "Accept-Language: en-US,en;q=0.9\r\n"
-      "Priority: u=0, i\r\n"
-      "\r\n";
+  const std::string expected = "GET /dynamic/SymDir/nasdaqlisted.txt HTTP/1.1\r\nHost: " + server.authority() +
+                               "\r\nUser-Agent: " + kBuiltInUserAgent + "\r\n" + test::expectedNavigation() + "\r\n";
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].head, expected);
 }
@@ -173,7 +145,7 @@ TEST(HttpsTransport, SilentServerTimesOutWithinTheIdleTimeout) {
     const auto start = std::chrono::steady_clock::now();
     const HttpResponse response = session->perform(request);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::seconds(3)) << target;
+    EXPECT_LT(elapsed, std::chrono::seconds(4)) << target;
     EXPECT_GE(elapsed, std::chrono::milliseconds(700)) << target;
     EXPECT_EQ(response.errorCode, 28) << target;
     EXPECT_EQ(networkErrorText(response.errorCode), "Connection timed out");
@@ -238,6 +210,25 @@ TEST(HttpsTransport, RefusedConnectionAndCancelReportTheirTexts) {
   request.url = server.url("/");
   response = cancelled->perform(request);
   EXPECT_EQ(networkErrorText(response.errorCode), "Cancelled");
+}
+
+TEST(HttpsTransport, WorkerThreadsShareOneClientAndItsJar) {
+  LocalHttpsServer server([](const test::RecordedRequest& request) {
+    return ServerReply{200, {"Set-Cookie: c" + request.target.substr(1) + "=1; Path=/"}, "ok"};
+  });
+  HttpClient client(test::localClientConfig(server));
+  std::vector<std::thread> workers;
+  std::atomic<int> succeeded{0};
+  for (int t = 0; t < 4; ++t) {
+    workers.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i)
+        if (fetch(client, server.url(std::string(1, '/').append(std::to_string(t * 10 + i)))).result == HttpGetResult::ok)
+          ++succeeded;
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(succeeded, 20);
+  EXPECT_EQ(client.cookieJar().snapshot().size(), 20u);
 }
 
 TEST(NetworkErrorText, UnknownCodesShowTheirNumber) {

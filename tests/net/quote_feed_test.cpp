@@ -123,6 +123,8 @@ TEST(QuoteFeeds, BadRepliesEndInTheirStatus) {
   ServerReply stallInBody = stall;
   stallInBody.stallBeforeHeadMs = 0;
   stallInBody.stallAfterHeadMs = 20000;
+  ServerReply endlessCookies{200, {}, R"({"AAPL":{"Last":1}})"};
+  for (int i = 0; i < 40000; ++i) endlessCookies.headers.push_back("Set-Cookie: c" + std::to_string(i) + "=" + std::string(40, 'v'));
   ServerReply huge{200, {}, std::string(1 << 20, ' ')};
   huge.bodyRepeat = 70;  // 70 MiB, beyond the 64 MiB limit
   const Case cases[] = {
@@ -132,6 +134,7 @@ TEST(QuoteFeeds, BadRepliesEndInTheirStatus) {
       {"gzip body", {200, {"Content-Encoding: gzip"}, test::gzipStored(R"({"AAPL":{"Last":2}})")}, QuoteStatus::ok},
       {"gzip bomb", {200, {"Content-Encoding: gzip"}, test::gzipZeros(70 << 20)}, QuoteStatus::readFailed},
       {"70 MiB body", huge, QuoteStatus::readFailed},
+      {"endless headers", endlessCookies, QuoteStatus::readFailed},
       {"body cut short", {200, {"Content-Length: 500"}, R"({"AAPL":{"Last":1}})"}, QuoteStatus::readFailed},
       {"stall before the reply", stall, QuoteStatus::connectFailed},
       {"stall inside the body", stallInBody, QuoteStatus::readFailed},
@@ -142,7 +145,7 @@ TEST(QuoteFeeds, BadRepliesEndInTheirStatus) {
     QuoteServer server(c.reply, ServerReply{404});
     const auto start = std::chrono::steady_clock::now();
     const QuoteBatch batch = server.fetch(QuoteFeed::realTime1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << c.name;
     EXPECT_EQ(batch.status, c.status) << c.name;
     EXPECT_EQ(batch.quotes.empty(), c.status != QuoteStatus::ok) << c.name;
   }

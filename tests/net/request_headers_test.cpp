@@ -1,3 +1,4 @@
+#include "net/expected_profiles.h"
 #include "net/http_client.h"
 #include "net/url_parts.h"
 
@@ -16,34 +17,13 @@ class RequestHeaders : public ::testing::Test {
 
 TEST_F(RequestHeaders, KnownChartHostGetsTheSameSiteFetchProfileOfItsRow) {
   EXPECT_EQ(client.buildRequestHeaders("https://query2.finance.yahoo.com/v8/finance/chart/SPY", "", true),
-            "sec-ch-ua-platform: \"Windows\"\r\n" + kHints +
-                "sec-ch-ua-mobile: ?0\r\n"
-                "Accept: */*\r\n"
-                "Origin: https://finance.yahoo.com\r\n"
-                "Sec-Fetch-Site: same-site\r\n"
-                "Sec-Fetch-Mode: cors\r\n"
-                "Sec-Fetch-Dest: empty\r\n"
-                "Referer: https://finance.yahoo.com/\r\n"
-                "Accept-Encoding: gzip, deflate\r\n"
-                "Accept-Language: en-US,en;q=0.9\r\n"
-                "Priority: u=1, i\r\n");
+            test::expectedSameSiteFetch("https://finance.yahoo.com"));
 }
 
 TEST_F(RequestHeaders, UnknownHostThroughHttpGetIsANavigation) {
+  client.storeResponseCookies("https://www.nasdaqtrader.com/", {"n=1"});
   EXPECT_EQ(client.buildRequestHeaders("https://www.nasdaqtrader.com/dynamic/SymDir/nasdaqlisted.txt", "", true),
-            kHints +
-                "sec-ch-ua-mobile: ?0\r\n"
-                "sec-ch-ua-platform: \"Windows\"\r\n"
-                "Upgrade-Insecure-Requests: 1\r\n"
-                "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;"
-                "q=0.8,application/signed-exchange;v=b3;q=0.7\r\n"
-                "Sec-Fetch-Site: none\r\n"
-                "Sec-Fetch-Mode: navigate\r\n"
-                "Sec-Fetch-User: ?1\r\n"
-                "Sec-Fetch-Dest: document\r\n"
-                "Accept-Encoding: gzip, deflate\r\n"
-                "Accept-Language: en-US,en;q=0.9\r\n"
-                "Priority: u=0, i\r\n");
+            test::expectedNavigation("Cookie: n=1\r\n"));
 }
 
 TEST_F(RequestHeaders, PlainHttpCarriesNoClientHints) {
@@ -73,13 +53,6 @@ TEST_F(RequestHeaders, ForeignPageIsCrossSiteWithItsOrigin) {
   const std::string block = client.buildRequestHeaders("https://api.example.com/q", "https://www.other.org:8443/a/b", false);
   EXPECT_NE(block.find("Origin: https://www.other.org:8443\r\nSec-Fetch-Site: cross-site\r\n"), std::string::npos);
   EXPECT_NE(block.find("Referer: https://www.other.org:8443/\r\n"), std::string::npos);
-}
-
-TEST_F(RequestHeaders, CookiesComeJustBeforePriority) {
-  client.storeResponseCookies("https://ql.stocktwits.com/batch", {"session=abc; Path=/"});
-  const std::string block = client.buildRequestHeaders("https://ql.stocktwits.com/batch?symbols=A", "", true);
-  EXPECT_NE(block.find("Accept-Language: en-US,en;q=0.9\r\nCookie: session=abc\r\nPriority: u=1, i\r\n"),
-            std::string::npos);
 }
 
 TEST_F(RequestHeaders, PreparedRequestReplacesHeadersOfTheSameName) {

@@ -1,0 +1,92 @@
+// pennyvale-cli quotes pointed at a local server through the environment, as a user would.
+#include "net/local_https_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pv {
+namespace {
+
+using test::LocalHttpsServer;
+using test::ServerReply;
+
+struct CliRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+CliRun runCli(const std::string& arguments) {
+  CliRun run;
+  FILE* pipe = popen((std::string(PENNYVALE_CLI_PATH) + " " + arguments + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.output.append(buffer, got);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class CliQuotes : public ::testing::Test {
+ protected:
+  void pointAt(const LocalHttpsServer& server) {
+    const std::string host = server.authority();
+    ::setenv("PENNYVALE_SERVICES", ("Quotes1Host=" + host + ",Quotes2Host=" + host).c_str(), 1);
+    ::setenv("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("PENNYVALE_SERVICES");
+    ::unsetenv("PENNYVALE_CA_BUNDLE");
+  }
+};
+
+TEST_F(CliQuotes, JsonReportsTheBatchAfterTheFallback) {
+  LocalHttpsServer server([](const test::RecordedRequest& request) {
+    if (request.target.rfind("/batch", 0) == 0) return ServerReply(429);
+    return ServerReply(200, {}, R"({"data":[{"name":"$BRK.B","price":400,"chg":-4,"volume":1000}]})");
+  });
+  pointAt(server);
+  const CliRun run = runCli("quotes brk.b --json");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json reply = nlohmann::json::parse(run.output);
+  EXPECT_EQ(reply["status"], 0);
+  EXPECT_EQ(reply["statusText"], "");
+  EXPECT_EQ(reply["httpStatus"], 200);
+  const nlohmann::json& quote = reply["quotes"]["BRK.B"];
+  EXPECT_EQ(quote["last"], 400.0);
+  EXPECT_EQ(quote["hasVolume"], true);
+  EXPECT_EQ(quote["hasOpen"], false);
+  EXPECT_GT(quote["time"].get<long long>(), 1700000000);
+  EXPECT_EQ(server.requests().at(1).target, "/api/quotes/prices?s=$BRK.B");
+}
+
+TEST_F(CliQuotes, FailedBatchPrintsItsTextAndExitsWithTwo) {
+  LocalHttpsServer server([](const test::RecordedRequest&) { return ServerReply(403); });
+  pointAt(server);
+  const CliRun run = runCli("quotes AAPL --feed 1");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("The quotes server returned HTTP 403"), std::string::npos) << run.output;
+}
+
+TEST_F(CliQuotes, WithoutTheTestCaTheServerIsNotTrusted) {
+  LocalHttpsServer server([](const test::RecordedRequest&) { return ServerReply(200, {}, "{}"); });
+  pointAt(server);
+  ::unsetenv("PENNYVALE_CA_BUNDLE");
+  const CliRun run = runCli("quotes AAPL --feed 1 --json");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(nlohmann::json::parse(run.output)["status"], 11);
+}
+
+TEST_F(CliQuotes, BadArgumentsAreRefused) {
+  EXPECT_EQ(runCli("quotes").exitCode, 1);
+  EXPECT_EQ(runCli("quotes AAPL --feed 3").exitCode, 1);
+  EXPECT_EQ(runCli("quotes 12.50").exitCode, 1);
+}
+
+}  // namespace
+}  // namespace pv
