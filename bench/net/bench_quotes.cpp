@@ -1,12 +1,12 @@
 // Reading a full batch reply of each feed, and loading and saving a large quote cache.
-#include "net/quote_cache.h"
-#include "net/quote_replies.h"
-
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include "net/quote_cache.h"
+#include "net/quote_replies.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Any bytes as lastquotes.json: loading never crashes, every loaded quote is marked cached, and
 // what the program writes back loads to the same text.
-#include "net/quote_cache.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "net/quote_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   pv::QuoteTable loaded;

@@ -1,13 +1,13 @@
 // Any bytes as a response's cookies: the first line is the request URL, every further line a
 // Set-Cookie value. Storing never crashes and keeps the jar's invariants; the Cookie line for
 // the same URL is well formed.
-#include "net/cookie_jar.h"
-#include "net/url_parts.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "net/cookie_jar.h"
+#include "net/url_parts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::int64_t kNow = 1700000000;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c.hostOnly && c.domain != request.host) std::abort();
     if (c.secure && request.scheme != "https") std::abort();
   }
-  const std::string header = jar.headerFor(request, kNow);
+  const std::string header = jar.cookieHeaderFor(request, kNow);
   if (!header.empty() && (header.rfind("Cookie: ", 0) != 0 || !header.ends_with("\r\n"))) std::abort();
   return 0;
 }

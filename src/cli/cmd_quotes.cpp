@@ -1,3 +1,6 @@
+#include <iomanip>
+#include <iostream>
+
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
 #include "cli/cli_json.h"
@@ -7,19 +10,16 @@
 #include "net/http_client.h"
 #include "net/quote_feed.h"
 
-#include <iomanip>
-#include <iostream>
-
 namespace pv::cli {
 namespace {
 
 constexpr size_t kBatchSize = 99;
 
 nlohmann::json quoteJson(const Quote& q) {
-  return {{"last", q.last},       {"change", q.change},       {"changePercent", q.changePercent},
-          {"open", q.open},       {"high", q.high},           {"low", q.low},
-          {"volume", q.volume},   {"hasOpen", q.hasOpen},     {"hasHigh", q.hasHigh},
-          {"hasLow", q.hasLow},   {"hasVolume", q.hasVolume}, {"time", q.time}};
+  return {{"last", q.last},     {"change", q.change},       {"changePercent", q.changePercent},
+          {"open", q.open},     {"high", q.high},           {"low", q.low},
+          {"volume", q.volume}, {"hasOpen", q.hasOpen},     {"hasHigh", q.hasHigh},
+          {"hasLow", q.hasLow}, {"hasVolume", q.hasVolume}, {"time", q.time}};
 }
 
 void printTable(const QuoteBatch& batch) {
@@ -31,7 +31,8 @@ void printTable(const QuoteBatch& batch) {
   const auto optional = [](bool has, double value, std::string (*format)(double)) { return has ? format(value) : "-"; };
   std::cout << std::left << std::setw(10) << "Symbol" << std::right << std::setw(12) << "Last" << std::setw(12)
             << "Change" << std::setw(10) << "Change %" << std::setw(12) << "Open" << std::setw(12) << "High"
-            << std::setw(12) << "Low" << std::setw(16) << "Volume" << "\n";
+            << std::setw(12) << "Low" << std::setw(16) << "Volume"
+            << "\n";
   for (const auto& [symbol, q] : batch.quotes.all()) {
     std::cout << std::left << std::setw(10) << symbol << std::right << std::setw(12) << formatPrice(q.last)
               << std::setw(12) << formatSignedMoney(q.change) << std::setw(10) << formatSignedPercent(q.changePercent)

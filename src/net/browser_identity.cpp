@@ -31,8 +31,7 @@ std::string greaseBrandList(const std::string& chromeMajor, const std::string& b
       {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
   unsigned long long seed = 0;
   for (const char c : chromeMajor) seed = (seed * 10 + static_cast<unsigned>(c - '0')) % 66;  // 66 = lcm(11, 3, 6)
-  const std::string grease =
-      std::string("Not") + kCharacters[seed % 11] + "A" + kCharacters[(seed + 1) % 11] + "Brand";
+  const std::string grease = std::string("Not") + kCharacters[seed % 11] + "A" + kCharacters[(seed + 1) % 11] + "Brand";
   const std::array<std::string, 3> entries = {brandEntry(grease, kVersions[seed % 3]),
                                               brandEntry("Chromium", chromeMajor), brandEntry(brand, brandVersion)};
   std::array<std::string, 3> placed;

@@ -22,7 +22,7 @@ struct Cookie {
 
 // A Set-Cookie value read against the request that received it.
 struct SetCookieLine {
-  Cookie cookie;  // `created` not yet assigned
+  Cookie cookie;        // `created` not yet assigned
   bool remove = false;  // Max-Age <= 0 or an Expires not after now: erase the same cookie
 };
 

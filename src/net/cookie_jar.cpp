@@ -1,9 +1,9 @@
 #include "net/cookie_jar.h"
 
-#include "net/url_parts.h"
-
 #include <algorithm>
 #include <chrono>
+
+#include "net/url_parts.h"
 
 namespace pv {
 namespace {
@@ -43,8 +43,8 @@ void CookieJar::store(const UrlParts& request, const std::vector<std::string>& s
 }
 
 void CookieJar::storeLocked(const SetCookieLine& line, std::int64_t now) {
-  const auto found = std::find_if(m_cookies.begin(), m_cookies.end(),
-                                  [&](const Cookie& c) { return sameIdentity(c, line.cookie); });
+  const auto found =
+      std::find_if(m_cookies.begin(), m_cookies.end(), [&](const Cookie& c) { return sameIdentity(c, line.cookie); });
   if (line.remove) {
     if (found != m_cookies.end()) m_cookies.erase(found);
     return;
@@ -64,7 +64,7 @@ void CookieJar::storeLocked(const SetCookieLine& line, std::int64_t now) {
                                    [](const Cookie& a, const Cookie& b) { return a.created < b.created; }));
 }
 
-std::string CookieJar::headerFor(const UrlParts& request, std::int64_t now) const {
+std::string CookieJar::cookieHeaderFor(const UrlParts& request, std::int64_t now) const {
   std::vector<const Cookie*> chosen;
   std::string header;
   std::lock_guard lock(m_mutex);
@@ -84,7 +84,7 @@ std::string CookieJar::headerFor(const UrlParts& request, std::int64_t now) cons
   return header + "\r\n";
 }
 
-std::string CookieJar::headerFor(const UrlParts& request) const { return headerFor(request, unixNow()); }
+std::string CookieJar::cookieHeaderFor(const UrlParts& request) const { return cookieHeaderFor(request, unixNow()); }
 
 std::vector<Cookie> CookieJar::snapshot() const {
   std::lock_guard lock(m_mutex);

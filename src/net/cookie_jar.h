@@ -1,10 +1,10 @@
 #pragma once
-#include "net/cookie.h"
-
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "net/cookie.h"
 
 namespace pv {
 
@@ -17,8 +17,8 @@ class CookieJar {
   void store(const UrlParts& request, const std::vector<std::string>& setCookieValues, std::int64_t now);
   void store(const UrlParts& request, const std::vector<std::string>& setCookieValues);
   // "Cookie: a=1; b=2\r\n" for the request, or "" when no cookie matches.
-  std::string headerFor(const UrlParts& request, std::int64_t now) const;
-  std::string headerFor(const UrlParts& request) const;
+  std::string cookieHeaderFor(const UrlParts& request, std::int64_t now) const;
+  std::string cookieHeaderFor(const UrlParts& request) const;
 
   std::vector<Cookie> snapshot() const;
   void clear();

@@ -1,12 +1,12 @@
-#include "model/text_utils.h"
-#include "net/http_transport.h"
-#include "net/request_headers.h"
-
 #include <curl/curl.h>
 
 #include <chrono>
 #include <mutex>
 #include <string_view>
+
+#include "model/text_utils.h"
+#include "net/http_transport.h"
+#include "net/request_headers.h"
 
 namespace pv {
 namespace {
@@ -40,7 +40,9 @@ bool headerIs(std::string_view line, std::string_view name) {
   return line.size() > name.size() && line[name.size()] == ':' && equalsNoCase(line.substr(0, name.size()), name);
 }
 
-std::string_view headerValue(std::string_view line, std::string_view name) { return trimView(line.substr(name.size() + 1)); }
+std::string_view headerValue(std::string_view line, std::string_view name) {
+  return trimView(line.substr(name.size() + 1));
+}
 
 size_t onHeader(char* data, size_t size, size_t count, void* userData) {
   auto& state = *static_cast<TransferState*>(userData);
@@ -196,8 +198,10 @@ class CurlTransport final : public HttpTransport {
 
   static HttpResponse finish(TransferState& state, CURLcode code) {
     HttpResponse& response = state.response;
-    if (state.timedOut) response.errorCode = CURLE_OPERATION_TIMEDOUT;
-    else if (code != CURLE_OK && !state.skippedBody) response.errorCode = code;
+    if (state.timedOut)
+      response.errorCode = CURLE_OPERATION_TIMEDOUT;
+    else if (code != CURLE_OK && !state.skippedBody)
+      response.errorCode = code;
     if (!state.sawStatus) {
       response.outcome = TransferOutcome::connectFailed;
       response.status = 0;

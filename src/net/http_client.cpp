@@ -1,17 +1,17 @@
 #include "net/http_client.h"
 
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string_view>
+
 #include "model/app_settings.h"
 #include "model/settings_store.h"
 #include "model/text_utils.h"
 #include "net/request_headers.h"
 #include "net/tls_trust.h"
 #include "net/url_parts.h"
-
-#include <curl/curl.h>
-
-#include <algorithm>
-#include <mutex>
-#include <string_view>
 
 namespace pv {
 namespace {

@@ -1,14 +1,14 @@
 #pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "net/browser_identity.h"
 #include "net/cookie_jar.h"
 #include "net/http_transport.h"
 #include "net/known_sites.h"
 #include "net/service_hosts.h"
-
-#include <atomic>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace pv {
 
@@ -19,7 +19,7 @@ enum class HttpGetResult {
   connectFailed = 1,  // no session, or the request did not go out
   httpStatus = 2,     // the final status was not 200 (0 when none was read)
   readFailed = 3,
-  tooLarge = 4,       // the body grew beyond the byte limit
+  tooLarge = 4,  // the body grew beyond the byte limit
 };
 
 // Everything the client fixes at start-up.

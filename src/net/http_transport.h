@@ -11,8 +11,8 @@ namespace pv {
 // One GET request as it goes on the wire: the transport adds Host and User-Agent, nothing else.
 struct HttpRequest {
   std::string url;
-  std::string headers;  // lines ending in CR LF, in the order they are sent
-  size_t byteLimit = 0;  // largest body accepted (decoded bytes)
+  std::string headers;         // lines ending in CR LF, in the order they are sent
+  size_t byteLimit = 0;        // largest body accepted (decoded bytes)
   bool bodyOnlyOn200 = false;  // when set, other statuses end after their headers
 };
 
@@ -25,8 +25,8 @@ enum class TransferOutcome {
 
 struct HttpResponse {
   TransferOutcome outcome = TransferOutcome::connectFailed;
-  int errorCode = 0;  // the transport's error (a CURLcode); 0 when none
-  long status = 0;    // 0 when no status line was read
+  int errorCode = 0;                    // the transport's error (a CURLcode); 0 when none
+  long status = 0;                      // 0 when no status line was read
   std::vector<std::string> setCookies;  // raw values, in arrival order
   std::string location;
   std::string body;
@@ -35,12 +35,12 @@ struct HttpResponse {
 // How a session's transfers behave.
 struct TransportOptions {
   std::string userAgent;
-  long connectTimeoutMs = 10000;  // name resolution, connection and TLS handshake
-  long idleTimeoutMs = 30000;     // longest wait for the next byte
-  long totalTimeoutMs = 0;        // whole transfer; 0 = no limit
-  bool decodeCompressed = true;   // announce and decode gzip and deflate
+  long connectTimeoutMs = 10000;                           // name resolution, connection and TLS handshake
+  long idleTimeoutMs = 30000;                              // longest wait for the next byte
+  long totalTimeoutMs = 0;                                 // whole transfer; 0 = no limit
+  bool decodeCompressed = true;                            // announce and decode gzip and deflate
   std::shared_ptr<const std::string> trustedCertificates;  // PEM; null = the system's
-  const std::atomic<bool>* cancel = nullptr;  // set from another thread to abort transfers
+  const std::atomic<bool>* cancel = nullptr;               // set from another thread to abort transfers
 };
 
 // One request in, status + headers + body out. Redirects and cookies are the caller's business.

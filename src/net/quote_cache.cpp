@@ -1,12 +1,11 @@
 #include "net/quote_cache.h"
 
-#include "model/app_paths.h"
-
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
+
+#include "model/app_paths.h"
 
 namespace pv {
 namespace {

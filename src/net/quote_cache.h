@@ -1,10 +1,10 @@
 #pragma once
-#include "model/write_file_atomic.h"
-#include "net/quote.h"
-
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "model/write_file_atomic.h"
+#include "net/quote.h"
 
 namespace pv {
 

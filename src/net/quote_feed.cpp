@@ -40,7 +40,8 @@ QuoteBatch fetchFeed(HttpClient& client, const std::string& url, ReplyParser par
 
 bool succeededWithQuotes(const QuoteBatch& batch) { return batch.status == QuoteStatus::ok && !batch.quotes.empty(); }
 
-QuoteBatch fetchAutomatic(HttpClient& client, const std::vector<std::string>& symbols, const QuoteRequestLimits& limits) {
+QuoteBatch fetchAutomatic(HttpClient& client, const std::vector<std::string>& symbols,
+                          const QuoteRequestLimits& limits) {
   QuoteBatch first = fetchRealTime1(client, symbols, limits);
   if (succeededWithQuotes(first)) return first;
   QuoteBatch second = fetchRealTime2(client, symbols, limits);
@@ -74,12 +75,14 @@ std::string encodeSymbolList(const std::vector<std::string>& symbols, std::strin
   return list;
 }
 
-QuoteBatch fetchRealTime1(HttpClient& client, const std::vector<std::string>& symbols, const QuoteRequestLimits& limits) {
+QuoteBatch fetchRealTime1(HttpClient& client, const std::vector<std::string>& symbols,
+                          const QuoteRequestLimits& limits) {
   const std::string url = "https://" + client.hosts().quotes1Host + "/batch?symbols=" + encodeSymbolList(symbols);
   return fetchFeed(client, url, parseRealTime1Reply, limits);
 }
 
-QuoteBatch fetchRealTime2(HttpClient& client, const std::vector<std::string>& symbols, const QuoteRequestLimits& limits) {
+QuoteBatch fetchRealTime2(HttpClient& client, const std::vector<std::string>& symbols,
+                          const QuoteRequestLimits& limits) {
   const std::string url =
       "https://" + client.hosts().quotes2Host + "/api/quotes/prices?s=" + encodeSymbolList(symbols, "$");
   return fetchFeed(client, url, parseRealTime2Reply, limits);

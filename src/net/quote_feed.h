@@ -1,10 +1,10 @@
 #pragma once
-#include "net/quote.h"
-#include "net/quote_status.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "net/quote.h"
+#include "net/quote_status.h"
 
 namespace pv {
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "net/quote.h"
-#include "net/quote_status.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "net/quote.h"
+#include "net/quote_status.h"
 
 namespace pv {
 

@@ -1,8 +1,8 @@
+#include <nlohmann/json.hpp>
+
 #include "model/text_utils.h"
 #include "net/quote_replies.h"
 #include "net/reply_number.h"
-
-#include <nlohmann/json.hpp>
 
 namespace pv {
 namespace {
@@ -38,10 +38,14 @@ std::optional<Quote> quoteFromMember(const nlohmann::json& member, std::int64_t 
     quote.volume = *volume;
     quote.hasVolume = true;
   }
-  if (const auto change = replyNumber(member, "Change")) quote.change = *change;
-  else if (previousClose) quote.change = finiteOrZero(quote.last - *previousClose);
-  if (const auto percent = replyNumber(member, "PercentChange")) quote.changePercent = *percent;
-  else if (previousClose && *previousClose != 0) quote.changePercent = finiteOrZero(quote.change / *previousClose * 100);
+  if (const auto change = replyNumber(member, "Change"))
+    quote.change = *change;
+  else if (previousClose)
+    quote.change = finiteOrZero(quote.last - *previousClose);
+  if (const auto percent = replyNumber(member, "PercentChange"))
+    quote.changePercent = *percent;
+  else if (previousClose && *previousClose != 0)
+    quote.changePercent = finiteOrZero(quote.change / *previousClose * 100);
   return quote;
 }
 

@@ -1,8 +1,8 @@
+#include <nlohmann/json.hpp>
+
 #include "model/text_utils.h"
 #include "net/quote_replies.h"
 #include "net/reply_number.h"
-
-#include <nlohmann/json.hpp>
 
 namespace pv {
 namespace {
@@ -15,8 +15,10 @@ std::optional<Quote> quoteFromElement(const nlohmann::json& element, std::int64_
   quote.time = now;
   const std::optional<double> change = replyNumber(element, "chg");
   quote.change = change.value_or(0);
-  if (const auto percent = replyNumber(element, "change")) quote.changePercent = *percent;
-  else if (change && *price - *change != 0) quote.changePercent = finiteOrZero(*change / (*price - *change) * 100);
+  if (const auto percent = replyNumber(element, "change"))
+    quote.changePercent = *percent;
+  else if (change && *price - *change != 0)
+    quote.changePercent = finiteOrZero(*change / (*price - *change) * 100);
   if (const auto volume = replyNumber(element, "volume")) {
     quote.volume = *volume;
     quote.hasVolume = true;

@@ -27,7 +27,7 @@ std::string navigationHeaders(const RequestContext& context, const UrlParts& req
       "Sec-Fetch-Dest: document\r\n";
   if (acceptCompressed) block += kAcceptEncoding;
   block += kAcceptLanguage;
-  block += context.jar.headerFor(request);
+  block += context.jar.cookieHeaderFor(request);
   block += "Priority: u=0, i\r\n";
   return block;
 }
@@ -58,7 +58,7 @@ std::string fetchHeaders(const RequestContext& context, const UrlParts& request,
   block += "Referer: " + (sameOrigin ? page : pageParts.origin + "/") + "\r\n";
   if (acceptCompressed) block += kAcceptEncoding;
   block += kAcceptLanguage;
-  block += context.jar.headerFor(request);
+  block += context.jar.cookieHeaderFor(request);
   block += "Priority: u=1, i\r\n";
   return block;
 }

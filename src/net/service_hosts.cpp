@@ -1,11 +1,11 @@
 #include "net/service_hosts.h"
 
-#include "model/settings_store.h"
-#include "model/text_utils.h"
-
 #include <array>
 #include <cstdlib>
 #include <utility>
+
+#include "model/settings_store.h"
+#include "model/text_utils.h"
 
 namespace pv {
 namespace {
@@ -63,7 +63,8 @@ void applyServiceOverrides(ServiceHosts& hosts, std::string_view overrides) {
     const size_t comma = overrides.find(',');
     const std::string_view pair = overrides.substr(0, comma);
     const size_t equals = pair.find('=');
-    if (equals != std::string_view::npos) setServiceHost(hosts, trimView(pair.substr(0, equals)), trimView(pair.substr(equals + 1)));
+    if (equals != std::string_view::npos)
+      setServiceHost(hosts, trimView(pair.substr(0, equals)), trimView(pair.substr(equals + 1)));
     if (comma == std::string_view::npos) break;
     overrides.remove_prefix(comma + 1);
   }
@@ -72,7 +73,8 @@ void applyServiceOverrides(ServiceHosts& hosts, std::string_view overrides) {
 ServiceHosts loadServiceHosts(const SettingsStore& settings) {
   ServiceHosts hosts;
   for (const auto& [valueName, member] : kHostValues) {
-    if (const auto value = settings.readText(kServicesSection, valueName)) setServiceHost(hosts, valueName, trimView(*value));
+    if (const auto value = settings.readText(kServicesSection, valueName))
+      setServiceHost(hosts, valueName, trimView(*value));
   }
   if (const char* overrides = std::getenv("PENNYVALE_SERVICES")) applyServiceOverrides(hosts, overrides);
   return hosts;

@@ -1,12 +1,11 @@
-#include "net/cookie.h"
-
-#include "model/text_utils.h"
-#include "net/url_parts.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <limits>
+
+#include "model/text_utils.h"
+#include "net/cookie.h"
+#include "net/url_parts.h"
 
 namespace pv {
 namespace {
@@ -98,11 +97,15 @@ std::optional<SetCookieLine> parseSetCookie(std::string_view value, const UrlPar
   }
 
   if (maxAge) {
-    if (*maxAge <= 0) line.remove = true;
-    else cookie.expires = now + std::min(*maxAge, kMaxAgeCapSeconds);
+    if (*maxAge <= 0)
+      line.remove = true;
+    else
+      cookie.expires = now + std::min(*maxAge, kMaxAgeCapSeconds);
   } else if (expires) {
-    if (*expires <= now || *expires < 0) line.remove = true;
-    else cookie.expires = *expires;
+    if (*expires <= now || *expires < 0)
+      line.remove = true;
+    else
+      cookie.expires = *expires;
   }
 
   if (!domain.empty()) {

@@ -1,12 +1,12 @@
 #include "net/tls_trust.h"
 
-#include "model/path_text.h"
-#include "model/write_file_atomic.h"
-#include "net/http_transport.h"
-
 #include <curl/curl.h>
 
 #include <cstdlib>
+
+#include "model/path_text.h"
+#include "model/write_file_atomic.h"
+#include "net/http_transport.h"
 
 namespace pv {
 
@@ -14,7 +14,8 @@ TlsTrust loadTlsTrust(const std::string& extraPemFile, const std::string& system
   TlsTrust trust;
   if (extraPemFile.empty()) return trust;
   std::string extra;
-  if (!readWholeFile(pathFromText(extraPemFile), extra) || extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+  if (!readWholeFile(pathFromText(extraPemFile), extra) ||
+      extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
     trust.problem = "The certificate file " + extraPemFile + " could not be read as PEM certificates.";
     return trust;
   }

@@ -9,7 +9,7 @@ namespace pv {
 // one, so the extra certificates travel together with the system's in one PEM text.
 struct TlsTrust {
   std::shared_ptr<const std::string> certificates;  // null: the system's alone
-  std::string problem;  // why the extra file was not used; empty when all went well
+  std::string problem;                              // why the extra file was not used; empty when all went well
 };
 
 TlsTrust loadTlsTrust(const std::string& extraPemFile, const std::string& systemBundleFile);

@@ -1,7 +1,8 @@
 #include "net/browser_identity.h"
-#include "net/url_parts.h"
 
 #include <gtest/gtest.h>
+
+#include "net/url_parts.h"
 
 namespace pv {
 namespace {
@@ -16,7 +17,8 @@ TEST(BrowserIdentity, UserAgentSettingIsTrimmedAndMustLookLikeABrowser) {
 
 TEST(BrowserIdentity, BuiltInAgentGetsTheGreaseBrandListOfChrome155) {
   const ClientHints hints = clientHintsFor(kBuiltInUserAgent);
-  EXPECT_EQ(hints.brands, "sec-ch-ua: \"Google Chrome\";v=\"155\", \"Chromium\";v=\"155\", \"Not(A:Brand\";v=\"24\"\r\n");
+  EXPECT_EQ(hints.brands,
+            "sec-ch-ua: \"Google Chrome\";v=\"155\", \"Chromium\";v=\"155\", \"Not(A:Brand\";v=\"24\"\r\n");
   EXPECT_EQ(hints.mobile, "sec-ch-ua-mobile: ?0\r\n");
   EXPECT_EQ(hints.platform, "sec-ch-ua-platform: \"Windows\"\r\n");
 }
@@ -30,8 +32,8 @@ TEST(BrowserIdentity, EdgeIsTheBrandAndChromeTheSeed) {
 }
 
 TEST(BrowserIdentity, AgentWithoutChromeVersionHasNoHints) {
-  for (const char* agent : {"Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 Firefox/120.0",
-                            "Mozilla/5.0 Chrome/ no digits"}) {
+  for (const char* agent :
+       {"Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 Firefox/120.0", "Mozilla/5.0 Chrome/ no digits"}) {
     const ClientHints hints = clientHintsFor(agent);
     EXPECT_EQ(hints.brands + hints.mobile + hints.platform, "") << agent;
   }
@@ -46,8 +48,8 @@ TEST(UrlParts, SplitsTheWayHeadersAndCookiesNeedIt) {
     const char* path;
   };
   const Case cases[] = {
-      {"https://Query1.Example.COM:8443/v8/Chart?x=1#f", "https", "query1.example.com", "https://query1.example.com:8443",
-       "/v8/Chart"},
+      {"https://Query1.Example.COM:8443/v8/Chart?x=1#f", "https", "query1.example.com",
+       "https://query1.example.com:8443", "/v8/Chart"},
       {"HTTP://a.b/", "http", "a.b", "http://a.b", "/"},
       {"https://a.b?q=/x", "https", "a.b", "https://a.b", "/"},
       {"example.com/path/page", "https", "example.com", "https://example.com", "/path/page"},

@@ -1,13 +1,12 @@
 // pennyvale-cli quotes pointed at a local server through the environment, as a user would.
-#include "net/local_https_server.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "net/local_https_server.h"
 
 namespace pv {
 namespace {

@@ -1,7 +1,8 @@
 #include "net/cookie_jar.h"
-#include "net/url_parts.h"
 
 #include <gtest/gtest.h>
+
+#include "net/url_parts.h"
 
 namespace pv {
 namespace {
@@ -13,7 +14,9 @@ class CookieJarTest : public ::testing::Test {
   void set(const std::string& url, std::vector<std::string> values, std::int64_t now = kNow) {
     jar.store(splitUrl(url), values, now);
   }
-  std::string header(const std::string& url, std::int64_t now = kNow) const { return jar.headerFor(splitUrl(url), now); }
+  std::string header(const std::string& url, std::int64_t now = kNow) const {
+    return jar.cookieHeaderFor(splitUrl(url), now);
+  }
   const Cookie& only() const {
     cookies = jar.snapshot();
     EXPECT_EQ(cookies.size(), 1u);
@@ -36,8 +39,8 @@ TEST_F(CookieJarTest, DomainAttributeIsLowerCasedWithoutLeadingDots) {
 }
 
 TEST_F(CookieJarTest, CookiesBreakingTheRulesAreDropped) {
-  set("https://api.example.com/", {"a=1; Domain=com", "b=2; Domain=other.com", "c=3; Domain=pi.example.com", "=",
-                                   " ; Path=/"});
+  set("https://api.example.com/",
+      {"a=1; Domain=com", "b=2; Domain=other.com", "c=3; Domain=pi.example.com", "=", " ; Path=/"});
   set("http://api.example.com/", {"d=4; Secure"});
   EXPECT_TRUE(jar.snapshot().empty());
 }
@@ -51,8 +54,10 @@ TEST_F(CookieJarTest, HostOnlyCookieIsNotSentToSubdomains) {
 }
 
 TEST_F(CookieJarTest, DefaultPathIsTheRequestFolder) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"https://h.test/", "/"}, {"https://h.test/file", "/"}, {"https://h.test/a/b/c?x=/y", "/a/b"}, {"https://h.test", "/"}};
+  const std::pair<const char*, const char*> cases[] = {{"https://h.test/", "/"},
+                                                       {"https://h.test/file", "/"},
+                                                       {"https://h.test/a/b/c?x=/y", "/a/b"},
+                                                       {"https://h.test", "/"}};
   for (const auto& [url, path] : cases) {
     jar.clear();
     set(url, {"p=1; Path=relative"});

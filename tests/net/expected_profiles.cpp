@@ -12,11 +12,15 @@ std::string expectedSameSiteFetch(const std::string& pageOrigin, const std::stri
   return "sec-ch-ua-platform: \"Windows\"\r\n" + kBrands +
          "sec-ch-ua-mobile: ?0\r\n"
          "Accept: */*\r\n"
-         "Origin: " + pageOrigin + "\r\n"
+         "Origin: " +
+         pageOrigin +
+         "\r\n"
          "Sec-Fetch-Site: same-site\r\n"
          "Sec-Fetch-Mode: cors\r\n"
          "Sec-Fetch-Dest: empty\r\n"
-         "Referer: " + pageOrigin + "/\r\n"
+         "Referer: " +
+         pageOrigin +
+         "/\r\n"
          "Accept-Encoding: gzip, deflate\r\n"
          "Accept-Language: en-US,en;q=0.9\r\n" +
          cookieLine + "Priority: u=1, i\r\n";

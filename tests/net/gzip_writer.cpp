@@ -35,8 +35,10 @@ class BitWriter {
 };
 
 void literal(BitWriter& out, unsigned char byte) {
-  if (byte < 144) out.code(0x30u + byte, 8);
-  else out.code(0x190u + (byte - 144u), 9);
+  if (byte < 144)
+    out.code(0x30u + byte, 8);
+  else
+    out.code(0x190u + (byte - 144u), 9);
 }
 
 class Crc32 {

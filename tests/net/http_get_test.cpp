@@ -1,8 +1,8 @@
 // The redirect, cookie and limit rules of httpGet, over a scripted transport.
+#include <gtest/gtest.h>
+
 #include "net/http_client.h"
 #include "net/test_clients.h"
-
-#include <gtest/gtest.h>
 
 namespace pv {
 namespace {

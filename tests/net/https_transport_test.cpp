@@ -1,5 +1,11 @@
 // The libcurl path against a real TLS server on 127.0.0.1: what goes on the wire, and how
 // redirects, limits, stalls and certificates end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "net/expected_profiles.h"
 #include "net/gzip_writer.h"
 #include "net/http_client.h"
@@ -8,12 +14,6 @@
 #include "net/test_clients.h"
 #include "net/tls_trust.h"
 #include "support/temp_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace pv {
 namespace {
@@ -41,11 +41,10 @@ TEST(HttpsTransport, FetchProfileGoesOnTheWireByteForByte) {
   HttpClient client(test::localClientConfig(server));
   ASSERT_EQ(fetch(client, server.url("/batch?symbols=AAPL,BRK.B")).result, HttpGetResult::ok);
   ASSERT_EQ(fetch(client, server.url("/batch?symbols=MSFT")).result, HttpGetResult::ok);
-  const std::string expected = "GET /batch?symbols=MSFT HTTP/1.1\r\nHost: " + server.authority() +
-                               "\r\nUser-Agent: " + kBuiltInUserAgent + "\r\n" +
-                               test::expectedSameSiteFetch("https://127.1.0.1:" + std::to_string(server.port()),
-                                                           "Cookie: sid=xyz\r\n") +
-                               "\r\n";
+  const std::string expected =
+      "GET /batch?symbols=MSFT HTTP/1.1\r\nHost: " + server.authority() + "\r\nUser-Agent: " + kBuiltInUserAgent +
+      "\r\n" +
+      test::expectedSameSiteFetch("https://127.1.0.1:" + std::to_string(server.port()), "Cookie: sid=xyz\r\n") + "\r\n";
   ASSERT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(server.requests()[1].head, expected);
   EXPECT_EQ(server.requests()[0].head.find("Cookie:"), std::string::npos);
@@ -79,7 +78,8 @@ TEST(HttpsTransport, PreparedSessionRequestLetsTheSessionAnnounceEncodings) {
   EXPECT_EQ(response.body, "chart");
   ASSERT_EQ(response.setCookies.size(), 1u);
   const std::string head = server.requests().at(0).head;
-  EXPECT_NE(head.find("User-Agent: " + std::string(kBuiltInUserAgent) + "\r\nAccept-Encoding: gzip, deflate\r\n"
+  EXPECT_NE(head.find("User-Agent: " + std::string(kBuiltInUserAgent) +
+                      "\r\nAccept-Encoding: gzip, deflate\r\n"
                       "sec-ch-ua-platform"),
             std::string::npos)
       << head;
@@ -149,12 +149,15 @@ TEST(HttpsTransport, SilentServerTimesOutWithinTheIdleTimeout) {
     EXPECT_GE(elapsed, std::chrono::milliseconds(700)) << target;
     EXPECT_EQ(response.errorCode, 28) << target;
     EXPECT_EQ(networkErrorText(response.errorCode), "Connection timed out");
-    EXPECT_EQ(response.outcome, std::string(target) == "/before" ? TransferOutcome::connectFailed : TransferOutcome::readFailed);
+    EXPECT_EQ(response.outcome,
+              std::string(target) == "/before" ? TransferOutcome::connectFailed : TransferOutcome::readFailed);
   }
 }
 
 TEST(HttpsTransport, TruncatedBodyFailsToRead) {
-  LocalHttpsServer server([](const test::RecordedRequest&) { return ServerReply{200, {"Content-Length: 100"}, "short"}; });
+  LocalHttpsServer server([](const test::RecordedRequest&) {
+    return ServerReply{200, {"Content-Length: 100"}, "short"};
+  });
   HttpClient client(test::localClientConfig(server));
   EXPECT_EQ(fetch(client, server.url("/")).result, HttpGetResult::readFailed);
 }
@@ -174,7 +177,8 @@ TEST(HttpsTransport, CertificateFromAnUntrustedCaIsRefused) {
 
 TEST(HttpsTransport, ExtraCertificatesAreTrustedBesideTheSystemBundle) {
   // The "system" bundle here is the unrelated CA: both chains must verify through one text.
-  const TlsTrust trust = loadTlsTrust(test::testCertificates().caFile.string(), test::testCertificates().strangerCaFile.string());
+  const TlsTrust trust =
+      loadTlsTrust(test::testCertificates().caFile.string(), test::testCertificates().strangerCaFile.string());
   ASSERT_TRUE(trust.certificates);
   for (const bool stranger : {false, true}) {
     LocalHttpsServer server([](const test::RecordedRequest&) { return ServerReply{200, {}, "ok"}; }, stranger);
@@ -222,7 +226,8 @@ TEST(HttpsTransport, WorkerThreadsShareOneClientAndItsJar) {
   for (int t = 0; t < 4; ++t) {
     workers.emplace_back([&, t] {
       for (int i = 0; i < 5; ++i)
-        if (fetch(client, server.url(std::string(1, '/').append(std::to_string(t * 10 + i)))).result == HttpGetResult::ok)
+        if (fetch(client, server.url(std::string(1, '/').append(std::to_string(t * 10 + i)))).result ==
+            HttpGetResult::ok)
           ++succeeded;
     });
   }

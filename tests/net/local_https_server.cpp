@@ -1,7 +1,5 @@
 #include "net/local_https_server.h"
 
-#include "support/temp_folder.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -13,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "support/temp_folder.h"
 
 namespace pv::test {
 namespace {
@@ -28,8 +28,8 @@ void makeCertificateChain(const std::filesystem::path& folder, const std::string
   runOpenssl("req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 3 -keyout " + base +
              "ca.key -out " + base + "ca.pem -subj \"/CN=" + caName +
              "\" -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign");
-  runOpenssl("req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + base + "server.key -out " +
-             base + "server.csr -subj /CN=127.0.0.1");
+  runOpenssl("req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + base + "server.key -out " + base +
+             "server.csr -subj /CN=127.0.0.1");
   writeFile(folder / (prefix + "server.ext"),
             "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
             "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n");
@@ -164,7 +164,8 @@ void LocalHttpsServer::serve(int socket) {
         ok = writeAll(ssl, reply.body.data(), half) && sleepUnlessStopped(reply.stallAfterHeadMs) &&
              writeAll(ssl, reply.body.data() + half, reply.body.size() - half);
       else if (ok)
-        for (size_t i = 0; ok && i < reply.bodyRepeat && !m_stop; ++i) ok = writeAll(ssl, reply.body.data(), reply.body.size());
+        for (size_t i = 0; ok && i < reply.bodyRepeat && !m_stop; ++i)
+          ok = writeAll(ssl, reply.body.data(), reply.body.size());
       if (ok) SSL_shutdown(ssl);
     }
   }

@@ -28,7 +28,7 @@ struct ServerReply {
   int status;
   std::vector<std::string> headers;  // "Name: value"; Content-Length is added unless present
   std::string body;
-  size_t bodyRepeat = 1;  // the body is sent this many times (large replies without the memory)
+  size_t bodyRepeat = 1;      // the body is sent this many times (large replies without the memory)
   int stallBeforeHeadMs = 0;  // silence before the status line
   int stallAfterHeadMs = 0;   // silence after the headers and half of the body
 };
@@ -67,7 +67,7 @@ class LocalHttpsServer {
   std::thread m_acceptor;
   mutable std::mutex m_mutex;
   std::condition_variable m_stopped;
-  std::vector<std::thread> m_connections;  // guarded by m_mutex
+  std::vector<std::thread> m_connections;   // guarded by m_mutex
   std::vector<RecordedRequest> m_requests;  // guarded by m_mutex
 };
 

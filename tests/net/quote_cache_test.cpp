@@ -1,9 +1,10 @@
 #include "net/quote_cache.h"
-#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "support/temp_folder.h"
 
 namespace pv {
 namespace {
@@ -25,9 +26,8 @@ TEST(QuoteCache, WritesNineNumbersPerSymbolInKeyOrder) {
   QuoteTable table;
   table.set("MSFT", Quote{});
   table.set("AAPL", sampleQuote());
-  EXPECT_EQ(quoteCacheText(table),
-            R"({"AAPL":[190.5,0.5,0.2631578947368421,189.0,0.0,0.0,12345678.0,9,1700000000],)"
-            R"("MSFT":[0.0,0.0,0.0,0.0,0.0,0.0,0.0,0,0]})");
+  EXPECT_EQ(quoteCacheText(table), R"({"AAPL":[190.5,0.5,0.2631578947368421,189.0,0.0,0.0,12345678.0,9,1700000000],)"
+                                   R"("MSFT":[0.0,0.0,0.0,0.0,0.0,0.0,0.0,0,0]})");
 }
 
 TEST(QuoteCache, SaveAndLoadRoundTripMarkedAsCached) {

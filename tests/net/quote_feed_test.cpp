@@ -1,15 +1,16 @@
 // Both feeds and the automatic fallback end to end, against a local server standing in for
 // the two quote services.
-#include "net/gzip_writer.h"
-#include "net/local_https_server.h"
 #include "net/quote_feed.h"
-#include "net/test_clients.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <map>
 #include <new>
+
+#include "net/gzip_writer.h"
+#include "net/local_https_server.h"
+#include "net/test_clients.h"
 
 namespace pv {
 namespace {
@@ -124,7 +125,8 @@ TEST(QuoteFeeds, BadRepliesEndInTheirStatus) {
   stallInBody.stallBeforeHeadMs = 0;
   stallInBody.stallAfterHeadMs = 20000;
   ServerReply endlessCookies{200, {}, R"({"AAPL":{"Last":1}})"};
-  for (int i = 0; i < 40000; ++i) endlessCookies.headers.push_back("Set-Cookie: c" + std::to_string(i) + "=" + std::string(40, 'v'));
+  for (int i = 0; i < 40000; ++i)
+    endlessCookies.headers.push_back("Set-Cookie: c" + std::to_string(i) + "=" + std::string(40, 'v'));
   ServerReply huge{200, {}, std::string(1 << 20, ' ')};
   huge.bodyRepeat = 70;  // 70 MiB, beyond the 64 MiB limit
   const Case cases[] = {

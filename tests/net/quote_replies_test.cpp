@@ -1,7 +1,8 @@
-#include "net/quote_feed.h"
 #include "net/quote_replies.h"
 
 #include <gtest/gtest.h>
+
+#include "net/quote_feed.h"
 
 namespace pv {
 namespace {

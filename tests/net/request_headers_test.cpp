@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "net/expected_profiles.h"
 #include "net/http_client.h"
 #include "net/url_parts.h"
-
-#include <gtest/gtest.h>
 
 namespace pv {
 namespace {
@@ -50,7 +50,8 @@ TEST_F(RequestHeaders, SameOriginPageSendsTheFullPageAsReferer) {
 }
 
 TEST_F(RequestHeaders, ForeignPageIsCrossSiteWithItsOrigin) {
-  const std::string block = client.buildRequestHeaders("https://api.example.com/q", "https://www.other.org:8443/a/b", false);
+  const std::string block =
+      client.buildRequestHeaders("https://api.example.com/q", "https://www.other.org:8443/a/b", false);
   EXPECT_NE(block.find("Origin: https://www.other.org:8443\r\nSec-Fetch-Site: cross-site\r\n"), std::string::npos);
   EXPECT_NE(block.find("Referer: https://www.other.org:8443/\r\n"), std::string::npos);
 }

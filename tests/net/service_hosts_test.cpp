@@ -1,10 +1,13 @@
-#include "model/settings_store.h"
-#include "net/known_sites.h"
 #include "net/service_hosts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "model/app_settings.h"
+#include "model/settings_store.h"
+#include "net/http_client.h"
+#include "net/known_sites.h"
 
 namespace pv {
 namespace {
@@ -24,7 +27,8 @@ TEST(ServiceHosts, SettingsThenEnvironmentOverrideTheDefaults) {
 }
 
 TEST(ServiceHosts, OnlyHostNamesWithAnOptionalPortAreAccepted) {
-  for (const char* good : {"example.com", "127.0.0.1:8443", "a-b.c:1", "x:65535"}) EXPECT_TRUE(isValidServiceHost(good)) << good;
+  for (const char* good : {"example.com", "127.0.0.1:8443", "a-b.c:1", "x:65535"})
+    EXPECT_TRUE(isValidServiceHost(good)) << good;
   for (const char* bad : {"", ":443", "a.b:", "a.b:0", "a.b:65536", "a.b/x", "user@a.b", "a.b?x", "a b", "a.b:80:1"})
     EXPECT_FALSE(isValidServiceHost(bad)) << bad;
 }
@@ -41,6 +45,20 @@ TEST(KnownSites, MatchHostsWithoutTheirPortAndFirstRowWins) {
   EXPECT_EQ(sites.find("query2.finance.yahoo.com")->pageUrl, "https://finance.yahoo.com/");
   EXPECT_EQ(sites.find("QUERY1.finance.yahoo.com"), nullptr);
   EXPECT_EQ(sites.find("finance.yahoo.com"), nullptr);
+}
+
+TEST(HttpClientConfig, ComesFromTheSettingsAndTheEnvironment) {
+  MemorySettingsStore settings;
+  settings.writeText(kSettingsSection, "UserAgent", "  Mozilla/5.0 Test Chrome/140.0.1 ");
+  settings.writeText(kServicesSection, "ChartHost1", "127.0.0.1:9443");
+  ::setenv("PENNYVALE_CA_BUNDLE", "/no/such/bundle.pem", 1);
+  const HttpClientConfig config = httpClientConfigFrom(settings);
+  ::unsetenv("PENNYVALE_CA_BUNDLE");
+  EXPECT_EQ(config.identity.userAgent, "Mozilla/5.0 Test Chrome/140.0.1");
+  EXPECT_NE(config.identity.hints.brands.find("\"Chromium\";v=\"140\""), std::string::npos);
+  EXPECT_EQ(config.hosts.chartHost1, "127.0.0.1:9443");
+  EXPECT_EQ(config.trustedCertificates, nullptr);
+  EXPECT_NE(config.problem.find("/no/such/bundle.pem"), std::string::npos);
 }
 
 }  // namespace

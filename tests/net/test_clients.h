@@ -1,9 +1,9 @@
 #pragma once
-#include "net/http_client.h"
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "net/http_client.h"
 
 namespace pv::test {
 
