@@ -1,10 +1,12 @@
 // Pennyvale: the desktop program.
 #include "app/app_icon.h"
 #include "app/portfolio_app.h"
+#include "platform/memory_tuning.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  pv::keepFreedMemoryInTheHeap();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Brindlecote"));
   QApplication::setApplicationName(QStringLiteral("Pennyvale"));

@@ -3,16 +3,19 @@
 #include "model/text_utils.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pv {
 namespace {
 
+// A holding with its lots, or a watch row: rows[first] .. rows[first + count - 1].
 struct Block {
-  std::vector<ListRow> rows;
+  size_t first = 0;
+  size_t count = 0;
 };
 
 struct Section {
-  std::vector<ListRow> heading;  // empty for the rows before the first heading
+  std::optional<size_t> heading;  // none for the rows before the first heading
   std::vector<Block> blocks;
 };
 
@@ -20,12 +23,13 @@ bool hasData(const ListRow& row) { return row.hasQuote || row.isPosition; }
 
 class BlockOrder {
  public:
-  BlockOrder(ListMode mode, int column, bool ascending)
-      : m_mode(mode), m_column(column), m_ascending(ascending), m_key(listColumns(mode)[static_cast<size_t>(column)].key) {}
+  BlockOrder(const std::vector<ListRow>& rows, ListMode mode, int column, bool ascending)
+      : m_rows(rows), m_mode(mode), m_column(column), m_ascending(ascending),
+        m_key(listColumns(mode)[static_cast<size_t>(column)].key) {}
 
   bool operator()(const Block& a, const Block& b) const {
-    const ListRow& x = a.rows.front();
-    const ListRow& y = b.rows.front();
+    const ListRow& x = m_rows[a.first];
+    const ListRow& y = m_rows[b.first];
     switch (m_key) {
       case SortKey::symbol: return directed(x.symbol.compare(y.symbol));
       case SortKey::name: {
@@ -46,6 +50,7 @@ class BlockOrder {
  private:
   bool directed(int comparison) const { return m_ascending ? comparison < 0 : comparison > 0; }
 
+  const std::vector<ListRow>& m_rows;
   ListMode m_mode;
   int m_column;
   bool m_ascending;
@@ -58,37 +63,35 @@ void sortRows(std::vector<ListRow>& rows, ListMode mode, int column, bool ascend
   const auto& columns = listColumns(mode);
   if (column < 0 || static_cast<size_t>(column) >= columns.size() || columns[static_cast<size_t>(column)].key == SortKey::none)
     return;
+  // Sorting works on positions; every row moves once, into its final place.
   std::vector<Section> sections(1);
-  std::vector<ListRow> tail;  // Cash and Total
-  for (ListRow& row : rows) {
-    switch (row.kind) {
+  std::vector<size_t> tail;  // Cash and Total
+  for (size_t i = 0; i < rows.size(); ++i) {
+    switch (rows[i].kind) {
       case RowKind::header:
         sections.emplace_back();
-        sections.back().heading.push_back(std::move(row));
+        sections.back().heading = i;
         break;
       case RowKind::cash:
-      case RowKind::total: tail.push_back(std::move(row)); break;
+      case RowKind::total: tail.push_back(i); break;
       case RowKind::lot:
-        if (sections.back().blocks.empty()) sections.back().blocks.emplace_back();
-        sections.back().blocks.back().rows.push_back(std::move(row));
+        if (sections.back().blocks.empty()) sections.back().blocks.push_back({i, 0});
+        ++sections.back().blocks.back().count;
         break;
       case RowKind::holding:
-      case RowKind::watch:
-        sections.back().blocks.emplace_back();
-        sections.back().blocks.back().rows.push_back(std::move(row));
-        break;
+      case RowKind::watch: sections.back().blocks.push_back({i, 1}); break;
     }
   }
-  const BlockOrder order(mode, column, ascending);
+  const BlockOrder order(rows, mode, column, ascending);
   std::vector<ListRow> sorted;
   sorted.reserve(rows.size());
   for (Section& section : sections) {
     std::stable_sort(section.blocks.begin(), section.blocks.end(), order);
-    for (ListRow& heading : section.heading) sorted.push_back(std::move(heading));
-    for (Block& block : section.blocks)
-      for (ListRow& row : block.rows) sorted.push_back(std::move(row));
+    if (section.heading) sorted.push_back(std::move(rows[*section.heading]));
+    for (const Block& block : section.blocks)
+      for (size_t i = 0; i < block.count; ++i) sorted.push_back(std::move(rows[block.first + i]));
   }
-  for (ListRow& row : tail) sorted.push_back(std::move(row));
+  for (size_t i : tail) sorted.push_back(std::move(rows[i]));
   rows = std::move(sorted);
 }
 
