@@ -4,8 +4,7 @@
 #include "app/portfolio_app.h"
 #include "app/quote_list.h"
 #include "model/settings_store.h"
-#include "support/temp_folder.h"
-#include "test_instance.h"
+#include "running_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,11 +54,9 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempFolder> m_data;
-  std::unique_ptr<MemorySettingsStore> m_settings;
-  std::unique_ptr<CPortfolioApp> m_app;
+  std::unique_ptr<test::RunningApp> m_run;
 
-  CMainFrame& frame() { return *m_app->mainFrame(); }
+  CMainFrame& frame() { return m_run->frame(); }
   CQuoteList& list() { return *frame().quoteList(); }
 
   int rowOf(const std::string& symbol, RowKind kind) {
@@ -78,14 +75,10 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    m_data = std::make_unique<test::TempFolder>();
-    test::writeFile(m_data->path() / "portfolios.json", test::readFile(test::testDataPath("app/populated.json")));
-    qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(m_data->path().string()));
-    m_settings = std::make_unique<MemorySettingsStore>();
-    m_settings->writeText("Layout", "Node", "100");
-    m_app = std::make_unique<CPortfolioApp>(m_settings.get(), testInstanceName());
-    QVERIFY(m_app->start({"pennyvale", "-nosplash"}));
-    QuoteTable& quotes = m_app->quotes();
+    m_run = std::make_unique<test::RunningApp>();
+    m_run->settings.writeText("Layout", "Node", "100");
+    QVERIFY(m_run->start());
+    QuoteTable& quotes = m_run->app->quotes();
     quotes.set("AAPL", quote(212.49, 3.12));
     quotes.set("MSFT", quote(449.78, -2.35));
     quotes.set("VTI", quote(262.11, 0.84));
@@ -96,14 +89,9 @@ class MainWindowTest : public QObject {
     quotes.set("GOOGL", quote(176.79, -0.66));
     frame().resize(1400, 820);
     frame().refreshAll(true);
-    QVERIFY(QTest::qWaitForWindowExposed(&frame()));
   }
 
-  void cleanup() {
-    frame().close();
-    m_app.reset();
-    m_data.reset();
-  }
+  void cleanup() { m_run.reset(); }
 
   void groupShowsHoldingsCategoriesCashAndTotal() {
     QCOMPARE(frame().selectedId(), std::int64_t{100});
@@ -138,20 +126,20 @@ class MainWindowTest : public QObject {
     });
     frame().onCommand(kCmdSettings);
     QVERIFY(frame().isDark());
-    QCOMPARE(m_settings->number("Settings", "ColorMode", 0), 2u);
+    QCOMPARE(m_run->settings.number("Settings", "ColorMode", 0), 2u);
     grab("main_window_dark");
-    m_settings->writeNumber("Settings", "ColorMode", 1);
+    m_run->settings.writeNumber("Settings", "ColorMode", 1);
   }
 
   void sortingByHeaderIsRememberedAndKeepsTotalsLast() {
     const int gainPct = 11;
     list().horizontalHeader()->sectionClicked(gainPct);  // descending first for numbers
-    QCOMPARE(QString::fromStdString(m_settings->text("Sort", "Portfolio")), QStringLiteral("11,0"));
+    QCOMPARE(QString::fromStdString(m_run->settings.text("Sort", "Portfolio")), QStringLiteral("11,0"));
     list().horizontalHeader()->sectionClicked(gainPct);
-    QCOMPARE(QString::fromStdString(m_settings->text("Sort", "Portfolio")), QStringLiteral("11,1"));
+    QCOMPARE(QString::fromStdString(m_run->settings.text("Sort", "Portfolio")), QStringLiteral("11,1"));
     QCOMPARE(list().model().rows().back().kind, RowKind::total);
     list().horizontalHeader()->sectionClicked(1);  // Name: ascending first
-    QCOMPARE(QString::fromStdString(m_settings->text("Sort", "Portfolio")), QStringLiteral("1,1"));
+    QCOMPARE(QString::fromStdString(m_run->settings.text("Sort", "Portfolio")), QStringLiteral("1,1"));
   }
 
   void lotsAndCategoriesCollapseByKeyboard() {
@@ -193,7 +181,7 @@ class MainWindowTest : public QObject {
     frame().selectNode(100);
     frame().onCommand(kCmdDelete);
     QCOMPARE(title, QStringLiteral("Pennyvale"));
-    QVERIFY(m_app->store().findNode(100));
+    QVERIFY(m_run->store().findNode(100));
   }
 };
 

@@ -7,8 +7,7 @@
 #include "net/local_https_server.h"
 #include "net/quote_update.h"
 #include "net/test_clients.h"
-#include "support/temp_folder.h"
-#include "test_instance.h"
+#include "running_app.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,13 +68,11 @@ class QuoteRefreshTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempFolder> m_data;
-  std::unique_ptr<MemorySettingsStore> m_settings;
   std::unique_ptr<PriceBoard> m_board;
   std::unique_ptr<test::LocalHttpsServer> m_server;
-  std::unique_ptr<CPortfolioApp> m_app;
+  std::unique_ptr<test::RunningApp> m_run;
 
-  CMainFrame& frame() { return *m_app->mainFrame(); }
+  CMainFrame& frame() { return m_run->frame(); }
   QString pane(int index) { return frame().statusPane(index)->text(); }
 
   void runUpdate() {
@@ -85,11 +82,8 @@ class QuoteRefreshTest : public QObject {
 
  private slots:
   void init() {
-    m_data = std::make_unique<test::TempFolder>();
-    test::writeFile(m_data->path() / "portfolios.json", test::readFile(test::testDataPath("app/populated.json")));
-    qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(m_data->path().string()));
-    m_settings = std::make_unique<MemorySettingsStore>();
-    m_settings->writeNumber("Settings", "AlertSound", 0);
+    m_run = std::make_unique<test::RunningApp>();
+    m_run->settings.writeNumber("Settings", "AlertSound", 0);
     m_board = std::make_unique<PriceBoard>();
     for (const auto& [symbol, price] : std::map<std::string, double>{
              {"AAPL", 212.5}, {"MSFT", 449.0}, {"VTI", 262.0}, {"JNJ", 150.0}, {"SPY", 544.0},
@@ -97,36 +91,31 @@ class QuoteRefreshTest : public QObject {
       m_board->set(symbol, price);
     m_server = std::make_unique<test::LocalHttpsServer>(
         [board = m_board.get()](const test::RecordedRequest& request) { return board->reply(request); });
-    m_app = std::make_unique<CPortfolioApp>(m_settings.get(), testInstanceName());
-    m_app->setHttpClient(std::make_shared<HttpClient>(test::localClientConfig(*m_server)));
-    QVERIFY(m_app->start({"pennyvale", "-nosplash"}));
-    QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+    m_run->app->setHttpClient(std::make_shared<HttpClient>(test::localClientConfig(*m_server)));
+    QVERIFY(m_run->start());
     // The start-up update runs by itself after 400 ms.
     QTRY_COMPARE_WITH_TIMEOUT(pane(0), QStringLiteral(" Quotes updated"), 10000);
   }
 
   void cleanup() {
     m_board->m_stallMs = 0;
-    frame().close();
-    m_app->exit();
-    m_app.reset();
+    m_run.reset();
     m_server.reset();
-    m_data.reset();
   }
 
   void updateMergesQuotesSetsWatchStartAndWritesTheCache() {
     QVERIFY(pane(2).startsWith("Quotes "));
     QVERIFY(!pane(2).contains("failed"));
-    const Quote* aapl = m_app->quotes().find("AAPL");
+    const Quote* aapl = m_run->app->quotes().find("AAPL");
     QVERIFY(aapl);
     QCOMPARE(aapl->last, 212.5);
     QVERIFY(!aapl->fromCache);
     // GOOGL was watched without a start price: the first fresh quote gives it one.
-    const Node* tech = m_app->store().findNode(110);
+    const Node* tech = m_run->store().findNode(110);
     QCOMPARE(tech->items[1].symbol, std::string("GOOGL"));
     QCOMPARE(tech->items[1].start, 176.0);
     QVERIFY(tech->items[1].startDate != 0);
-    QVERIFY(std::filesystem::exists(m_data->path() / "lastquotes.json"));
+    QVERIFY(std::filesystem::exists(m_run->data.path() / "lastquotes.json"));
     // F5 is disabled while an update runs and enabled afterwards.
     QVERIFY(frame().action(kCmdGetQuotes)->isEnabled());
   }
@@ -136,20 +125,20 @@ class QuoteRefreshTest : public QObject {
     m_board->set("JNJ", 130.0);
     runUpdate();
     QCOMPARE(pane(0), QStringLiteral(" Quotes updated"));
-    const Alert& jnj = m_app->store().alerts()[1];
+    const Alert& jnj = m_run->store().alerts()[1];
     QVERIFY(!jnj.armed);
     QCOMPARE(jnj.lastValue, 130.0);
     QVERIFY(!jnj.lastFired.empty());
 
     m_board->set("JNJ", 129.0);  // still below: no second firing
     runUpdate();
-    QCOMPARE(m_app->store().alerts()[1].lastValue, 130.0);
+    QCOMPARE(m_run->store().alerts()[1].lastValue, 130.0);
 
     m_board->set("JNJ", 150.0);
     m_board->set("NVDA", 100.0);
     runUpdate();
-    QVERIFY(m_app->store().alerts()[1].armed);
-    QVERIFY(m_app->store().alerts()[0].armed);
+    QVERIFY(m_run->store().alerts()[1].armed);
+    QVERIFY(m_run->store().alerts()[0].armed);
   }
 
   void failedBatchesAreReportedAndManualUpdatesAsk() {

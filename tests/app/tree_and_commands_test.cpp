@@ -6,8 +6,7 @@
 #include "app/quote_list.h"
 #include "app/research_page.h"
 #include "model/settings_store.h"
-#include "support/temp_folder.h"
-#include "test_instance.h"
+#include "running_app.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,37 +20,20 @@ class TreeAndCommandsTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempFolder> m_data;
-  std::unique_ptr<MemorySettingsStore> m_settings;
-  std::unique_ptr<CPortfolioApp> m_app;
+  std::unique_ptr<test::RunningApp> m_run;
 
-  CMainFrame& frame() { return *m_app->mainFrame(); }
+  CMainFrame& frame() { return m_run->frame(); }
   CNavTree& tree() { return *frame().navTree(); }
-  DataStore& store() { return m_app->store(); }
-
-  // What was saved, as a fresh program would read it.
-  DataStore reloaded() {
-    DataStore again;
-    again.load(m_data->path() / "portfolios.json");
-    return again;
-  }
+  DataStore& store() { return m_run->store(); }
+  DataStore reloaded() { return m_run->reloaded(); }
 
  private slots:
   void init() {
-    m_data = std::make_unique<test::TempFolder>();
-    test::writeFile(m_data->path() / "portfolios.json", test::readFile(test::testDataPath("app/populated.json")));
-    qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(m_data->path().string()));
-    m_settings = std::make_unique<MemorySettingsStore>();
-    m_app = std::make_unique<CPortfolioApp>(m_settings.get(), testInstanceName());
-    QVERIFY(m_app->start({"pennyvale", "-nosplash"}));
-    QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+    m_run = std::make_unique<test::RunningApp>();
+    QVERIFY(m_run->start());
   }
 
-  void cleanup() {
-    frame().close();
-    m_app.reset();
-    m_data.reset();
-  }
+  void cleanup() { m_run.reset(); }
 
   void researchPageNames_data() {
     QTest::addColumn<QString>("symbol");
@@ -146,16 +128,16 @@ class TreeAndCommandsTest : public QObject {
 
   void exportListWritesCsvWithByteOrderMark() {
     frame().selectNode(110);
-    const QString path = QString::fromStdString((m_data->path() / "Technology.csv").string());
+    const QString path = QString::fromStdString((m_run->data / "Technology.csv").string());
     QVERIFY(frame().writeListCsv(path));
-    const std::string text = test::readFile(m_data->path() / "Technology.csv");
+    const std::string text = test::readFile(m_run->data / "Technology.csv");
     QVERIFY(text.rfind("\xEF\xBB\xBFSymbol,Name,Last Time,Last,", 0) == 0);
     QVERIFY(text.find("\r\nAAPL,Apple Inc.,,N/A,") != std::string::npos);
     QVERIFY(text.find("\r\nMETA,\"Meta Platforms, Inc.\",") != std::string::npos);
   }
 
   void alertsDialogSwitchesAndDeletesWithImmediateSaves() {
-    CAlertsDlg dialog(store(), m_app->quotes(), *m_settings, "NVDA", &frame());
+    CAlertsDlg dialog(store(), m_run->app->quotes(), m_run->settings, "NVDA", &frame());
     auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("alerts"));
     QVERIFY(list);
     QCOMPARE(list->topLevelItemCount(), 2);
