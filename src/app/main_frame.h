@@ -91,6 +91,7 @@ class CMainFrame final : public QMainWindow {
   void openResearch();
   void toggleSetting(int id);
   void exportList();
+  void importFile(int id);
   void finishQuoteUpdate(bool manual, int firstError, long firstErrorHttp, int failedBatches);
 
   AppContext& m_context;
