@@ -224,6 +224,23 @@ class ImportDlgTest : public QObject {
     QCOMPARE(split.note, std::string("Split: 100 shares added"));
   }
 
+  void accountFilterLimitsTheRowsAndNamesTheNewPortfolio() {
+    auto dialog = open("import/review_accounts.csv");
+    QVERIFY(dialog);
+    auto* account = control<QComboBox>(*dialog, "account");
+    QVERIFY(account->isEnabled());
+    QCOMPARE(account->count(), 3);
+    QCOMPARE(control<QLineEdit>(*dialog, "newName")->text(), QStringLiteral("review_accounts"));
+    account->setCurrentIndex(2);
+    QCOMPARE(control<QLineEdit>(*dialog, "newName")->text(), QStringLiteral("B-2"));
+    QCOMPARE(dialog->rowsModel().rowCount(), 2);
+    QCOMPARE(commit(*dialog), QStringLiteral("Imported 2 transactions into \"B-2\"."));
+    const Node* portfolio = m_store->findNode(dialog->preselected());
+    QVERIFY(portfolio);
+    QCOMPARE(portfolio->transactions.size(), size_t{2});
+    QVERIFY(portfolio->trackCash);  // the file moves money in
+  }
+
   void unreadableFileEndsAsCancelled() {
     const std::filesystem::path path = m_folder->path() / "binary.csv";
     test::writeFile(path, std::string("a,b\0c", 5));

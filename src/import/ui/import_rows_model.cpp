@@ -89,7 +89,8 @@ Qt::ItemFlags ImportRowsModel::flags(const QModelIndex& index) const {
 QVariant ImportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kReviewColumnCount) return {};
   if (role == Qt::DisplayRole) return QString::fromUtf8(kColumns[section].title);
-  if (role == Qt::TextAlignmentRole && kColumns[section].rightAligned) return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+  if (role == Qt::TextAlignmentRole)
+    return QVariant(int((kColumns[section].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
   return {};
 }
 
