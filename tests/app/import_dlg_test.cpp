@@ -241,6 +241,34 @@ class ImportDlgTest : public QObject {
     QVERIFY(portfolio->trackCash);  // the file moves money in
   }
 
+  void snapshotIntoAHeldPortfolioAsksAndANewOneNeedsAName() {
+    Node* portfolio = m_store->addNode(m_store->portfolios(), NodeKind::portfolio, "Brokerage");
+    Transaction held;
+    held.date = makeDate(2024, 1, 2);
+    held.symbol = "AAA";
+    held.shares = 1;
+    m_store->addTransaction(*portfolio, held);
+    auto dialog = open("import/fidelity_positions.csv", portfolio->id);
+    QVERIFY(dialog);
+    QVERIFY(dialog->importResult().holdsPositions);
+    QString question;
+    closeNextMessage(&question);  // answers No
+    dialog->accept();
+    QVERIFY(question.startsWith("The file is a holdings snapshot: its positions are added as opening positions"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(portfolio->transactions.size(), size_t{1});
+
+    control<QComboBox>(*dialog, "target")->setCurrentIndex(0);
+    auto* name = control<QLineEdit>(*dialog, "newName");
+    QVERIFY(name->isEnabled());
+    name->clear();
+    QString warning;
+    closeNextMessage(&warning);
+    dialog->accept();
+    QCOMPARE(warning, QStringLiteral("Enter a name for the new portfolio."));
+    QCOMPARE(m_store->portfolios().children.size(), size_t{1});
+  }
+
   void unreadableFileEndsAsCancelled() {
     const std::filesystem::path path = m_folder->path() / "binary.csv";
     test::writeFile(path, std::string("a,b\0c", 5));
