@@ -1,7 +1,11 @@
 // Reading a large broker history: the whole import path (decode, split, detect, convert)
 // against a bare pass that only cuts the same text into lines.
 #include "import/csv_convert.h"
+#include "import/held_shares.h"
+#include "import/import_commit.h"
 #include "import/import_layout.h"
+#include "import/import_review.h"
+#include "model/datastore.h"
 #include "model/text_utils.h"
 
 #include <benchmark/benchmark.h>
@@ -109,6 +113,47 @@ void convertOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(convertOnly)->Unit(benchmark::kMillisecond);
+
+const pv::ImportResult& convertedHistory() {
+  static const pv::ImportResult result = [] {
+    const pv::CsvTable table = pv::readCsv(brokerHistory());
+    return pv::convertCsv(table, pv::detectLayout(table, ""));
+  }();
+  return result;
+}
+
+// What the review redoes after every conversion besides the conversion itself: the user's
+// symbols, the listed rows with their texts, and the status line.
+void reviewRefresh(benchmark::State& state) {
+  const pv::SymbolAssignments assignments = {{"SOME OTHER FUND", "SOF"}};
+  for (auto _ : state) {
+    pv::ImportResult result = convertedHistory();
+    pv::applySymbolAssignments(result, assignments);
+    std::size_t listed = 0, characters = 0;
+    for (const pv::ImportRow& row : result.rows) {
+      if (!pv::inAccount(row, "") || ++listed > pv::kReviewListedRows) continue;
+      for (int c = 0; c < pv::kReviewColumnCount; ++c)
+        characters += pv::reviewCellText(row, static_cast<pv::ReviewColumn>(c)).size();
+    }
+    benchmark::DoNotOptimize(characters);
+    benchmark::DoNotOptimize(pv::reviewStatusText(result, listed));
+  }
+  state.counters["rows"] = static_cast<double>(convertedHistory().rows.size());
+}
+BENCHMARK(reviewRefresh)->Unit(benchmark::kMillisecond);
+
+// Committing the whole history into an empty portfolio, then again (every row a duplicate).
+void commitTwice(benchmark::State& state) {
+  const pv::ImportResult& result = convertedHistory();
+  for (auto _ : state) {
+    pv::DataStore store;
+    pv::Node* portfolio = store.addNode(store.portfolios(), pv::NodeKind::portfolio, "Brokerage");
+    benchmark::DoNotOptimize(pv::commitImport(store, *portfolio, result, "", pv::sharesHeldAt));
+    benchmark::DoNotOptimize(pv::commitImport(store, *portfolio, result, "", pv::sharesHeldAt));
+  }
+  state.counters["rows"] = static_cast<double>(result.rows.size());
+}
+BENCHMARK(commitTwice)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "accounting/alert_rules.h"
 #include "accounting/holding_rows.h"
 #include "accounting/node_traits.h"
+#include "import/ui/import_dlg.h"
 #include "model/app_paths.h"
 #include "model/app_settings.h"
 #include "model/backup.h"
@@ -535,6 +536,9 @@ void CMainFrame::onCommand(int id) {
     case kCmdManageAlerts: manageAlerts(); break;
     case kCmdRearmAlerts: rearmAllAlerts(); break;
     case kCmdResearch: openResearch(); break;
+    case kCmdImportCsv:
+    case kCmdImportQif:
+    case kCmdImportOfx: importFile(id); break;
     case kCmdImport:
     case kCmdReports:
     case kCmdOtherTransaction: dropDownMenu(id)->exec(QCursor::pos()); break;
@@ -771,6 +775,29 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   if (m_context.store.dirty()) m_context.store.save(true);
   if (m_tray) m_tray->hide();
   event->accept();
+}
+
+// Asks for the file, reviews it and, after a commit, shows the portfolio imported into.
+void CMainFrame::importFile(int id) {
+  struct Kind {
+    ImportKind kind;
+    const char* filter;
+  };
+  static const std::map<int, Kind> kKinds = {
+      {kCmdImportCsv, {ImportKind::csv, "CSV files (*.csv *.txt);;All files (*)"}},
+      {kCmdImportQif, {ImportKind::qif, "Quicken QIF files (*.qif);;All files (*)"}},
+      {kCmdImportOfx, {ImportKind::ofx, "OFX / QFX files (*.ofx *.qfx);;All files (*)"}}};
+  const Kind& kind = kKinds.at(id);
+  const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8(kind.filter));
+  if (path.isEmpty()) return;
+  const Node* selected = selectedNode();
+  const std::int64_t preselected = selected && selected->kind == NodeKind::portfolio ? selected->id : 0;
+  CImportDlg dialog(m_context.store, kind.kind, pathFromText(fromQt(path)), preselected, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  m_selectedId = dialog.preselected();
+  refreshAll(true);
+  selectNode(dialog.preselected());
+  m_updater->start(false);
 }
 
 }  // namespace pv

@@ -99,6 +99,7 @@ class CMainFrame final : public QMainWindow {
   void manageAlerts();
   void rearmAllAlerts();
   void openResearch();
+  void importFile(int id);
   void finishQuoteUpdate(bool manual, int firstError, long firstErrorHttp, int failedBatches);
 
   AppContext& m_context;

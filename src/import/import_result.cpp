@@ -1,6 +1,6 @@
 #include "import/import_result.h"
 
-#include "import/transaction_check.h"
+#include "accounting/transaction_validation.h"
 
 #include <algorithm>
 
@@ -17,10 +17,10 @@ void ImportResult::addAccount(const std::string& account) {
 
 std::string validateImportRow(const ImportRow& row) {
   if (row.splitSharesAdded == 0 || row.transaction.type != TransactionType::split)
-    return checkTransactionFields(row.transaction);
+    return validateTransaction(row.transaction);
   Transaction asRatio = row.transaction;
   asRatio.ratio = 1;
-  return checkTransactionFields(asRatio);
+  return validateTransaction(asRatio);
 }
 
 }  // namespace pv
