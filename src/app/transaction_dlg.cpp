@@ -43,6 +43,7 @@ QLineEdit* numberEdit(const char* name, QWidget* parent) {
 QLabel* fieldLabel(const char* text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setBuddy(buddy);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
 
@@ -122,6 +123,11 @@ void CTransactionDlg::buildControls() {
     if (i > 0) m_lotList->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
   }
   m_lotList->setMinimumHeight(120);
+  // Fusion outlines check boxes in a shade of the window colour, which vanishes on a dark list.
+  if (QPalette palette = m_lotList->palette(); palette.color(QPalette::Base).lightness() < 128) {
+    palette.setColor(QPalette::Window, QColor(125, 125, 130));
+    m_lotList->setPalette(palette);
+  }
   m_lotCaption->setBuddy(m_lotList);
   m_hint = new QLabel(this);
   m_hint->setObjectName(QStringLiteral("hint"));
@@ -141,6 +147,9 @@ void CTransactionDlg::buildControls() {
   auto* grid = new QGridLayout;
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
+  // The label columns keep the width of their longest label so that switching types moves nothing.
+  grid->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("Split ratio:")) + 4);
+  grid->setColumnMinimumWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("Reinvested:")) + 4);
   grid->setColumnMinimumWidth(1, 150);
   grid->setColumnMinimumWidth(3, 150);
   grid->addWidget(fieldLabel("P&ortfolio:", m_portfolio, this), 0, 0);
@@ -173,11 +182,6 @@ void CTransactionDlg::buildControls() {
   grid->addWidget(fieldLabel("&Note:", m_note, this), 6, 0);
   grid->addWidget(m_note, 6, 1, 1, 3);
   grid->addWidget(m_summary, 7, 1, 1, 3);
-  for (int row = 0; row < 7; ++row)
-    if (QLayoutItem* item = grid->itemAtPosition(row, 0); item && item->widget())
-      static_cast<QLabel*>(item->widget())->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLabel* label : {m_ratioLabel, m_acquiredLabel, m_kindLabel, m_priceLabel, m_amountLabel})
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);

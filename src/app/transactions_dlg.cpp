@@ -67,8 +67,8 @@ CTransactionsDlg::CTransactionsDlg(DataStore& store, SettingsStore& settings, bo
   for (const TransactionColumn& column : transactionColumns()) titles << QString::fromUtf8(column.title);
   m_list->setHorizontalHeaderLabels(titles);
   for (int i = 0; i < kTransactionColumnCount; ++i)
-    if (transactionColumns()[static_cast<size_t>(i)].rightAligned)
-      m_list->horizontalHeaderItem(i)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_list->horizontalHeaderItem(i)->setTextAlignment(
+        (transactionColumns()[static_cast<size_t>(i)].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   m_list->verticalHeader()->hide();
   m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
