@@ -6,6 +6,7 @@
 #include "app/quote_list.h"
 #include "app/transaction_dlg.h"
 #include "app/transactions_dlg.h"
+#include "app/welcome_dlg.h"
 #include "app/watch_item_dlg.h"
 #include "dialog_driver.h"
 #include "model/datastore.h"
@@ -326,6 +327,82 @@ class EntryCommandsTest : public QObject {
     QCOMPARE(node->lotMethod, LotMethod::hifo);
     QVERIFY(!node->trackCash);
     QVERIFY(savedFile().find("Taxable") != std::string::npos);
+  }
+
+  void otherTypesOpenTheirLayout() {
+    select(101);
+    list().selectSymbol("AAPL");
+    QString type;
+    whenModal<CTransactionDlg>([&](CTransactionDlg* dialog) {
+      type = child<QComboBox>(dialog, "type")->currentText();
+      dialog->reject();
+    });
+    frame().onCommand(kCmdNewTransactionBase + static_cast<int>(TransactionType::split));
+    QCOMPARE(type, QStringLiteral("Split"));
+    // A sell of a symbol held only short turns into a buy to cover of the short shares.
+    select(101);
+    list().selectSymbol("TSLA");
+    QString shares;
+    whenModal<CTransactionDlg>([&](CTransactionDlg* dialog) {
+      type = child<QComboBox>(dialog, "type")->currentText();
+      shares = child<QLineEdit>(dialog, "shares")->text();
+      dialog->reject();
+    });
+    frame().onCommand(kCmdSell);
+    QCOMPARE(type, QStringLiteral("Buy to Cover"));
+    QCOMPARE(shares, QStringLiteral("5"));
+  }
+
+  void gettingStartedNewPortfolioThenABuy() {
+    whenModal<CNameDlg>([](CNameDlg* dialog) {
+      dialog->findChild<QComboBox*>()->setEditText("Kids");
+      whenModal<CTransactionDlg>([](CTransactionDlg* entry) {
+        QCOMPARE(child<QComboBox>(entry, "portfolio")->currentText(), QStringLiteral("Family / Kids"));
+        child<QLineEdit>(entry, "symbol")->setText("AAPL");
+        child<QLineEdit>(entry, "shares")->setText("1");
+        entry->accept();
+      });
+      dialog->accept();
+    });
+    select(101);
+    emit frame().welcomeChoice(CWelcomeDlg::newPortfolio);
+    const Node* kids = store().findNode(frame().selectedId());
+    QVERIFY(kids);
+    QCOMPARE(kids->name, std::string("Kids"));
+    QCOMPARE(kids->transactions.size(), size_t{1});
+  }
+
+  void aSaveFailureIsReportedAndTheEntryKept() {
+    store().setFileWriter([](const std::filesystem::path&, std::string_view) { return WriteResult{false, "disk full"}; });
+    select(101);
+    list().selectSymbol("AAPL");
+    BoxSeen box;
+    whenModal<CTransactionDlg>([&](CTransactionDlg* dialog) {
+      child<QLineEdit>(dialog, "shares")->setText("1");
+      answerBox(QMessageBox::Ok, &box);
+      dialog->accept();
+    });
+    frame().onCommand(kCmdBuy);
+    QVERIFY(box.text.startsWith("Your changes could not be saved:"));
+    QVERIFY(store().dirty());
+    QCOMPARE(store().findNode(101)->transactions.size(), size_t{6});
+  }
+
+  void editSymbolChangesTheWatchStart() {
+    select(300);
+    list().selectSymbol("NVDA");
+    whenModal<CWatchItemDlg>([](CWatchItemDlg* dialog) {
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Symbol"));
+      QVERIFY(!child<QLineEdit>(dialog, "symbol")->isEnabled());
+      QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(dialog, "start"));
+      child<QLineEdit>(dialog, "start")->setText("101.5");
+      dialog->accept();
+    });
+    frame().onCommand(kCmdEditSymbol);
+    const WatchItem& item = store().findNode(300)->items.front();
+    QCOMPARE(item.start, 101.5);
+    QCOMPARE(item.startDate, todayDate());
+    QCOMPARE(item.note, std::string("chips"));
   }
 
   void setCategoryInTheSubtree() {
