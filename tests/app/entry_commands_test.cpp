@@ -187,6 +187,41 @@ class EntryCommandsTest : public QObject {
     QCOMPARE(sale.lots[0].shares, 6.0);
   }
 
+  void transactionsOnALotRowEditsItsTransaction() {
+    select(101);
+    list().expandAll();
+    list().setCurrentIndex(list().model().index(lotRow(202), 0));
+    whenModal<CTransactionDlg>([](CTransactionDlg* dialog) {
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Transaction"));
+      QCOMPARE(child<QLineEdit>(dialog, "shares")->text(), QStringLiteral("6"));
+      child<QLineEdit>(dialog, "price")->setText("119.5");
+      dialog->findChild<QDateEdit*>(QStringLiteral("date"))->setDate(QDate(2024, 1, 3));
+      dialog->accept();
+    });
+    frame().onCommand(kCmdTransactions);
+    const auto& txns = store().findNode(101)->transactions;
+    QCOMPARE(store().findTransaction(202).transaction->price, 119.5);
+    QVERIFY(std::is_sorted(txns.begin(), txns.end(), transactionBefore));
+    QCOMPARE(txns[1].id, std::int64_t{202});
+  }
+
+  void gettingStartedNewWatchlistThenASymbol() {
+    whenModal<CNameDlg>([](CNameDlg* dialog) {
+      dialog->findChild<QComboBox*>()->setEditText("Later");
+      whenModal<CWatchItemDlg>([](CWatchItemDlg* add) {
+        child<QLineEdit>(add, "symbol")->setText("msft");
+        add->accept();
+      });
+      dialog->accept();
+    });
+    select(300);
+    emit frame().welcomeChoice(CWelcomeDlg::newWatchlist);
+    const Node* later = store().findNode(frame().selectedId());
+    QCOMPARE(later->name, std::string("Later"));
+    QCOMPARE(later->items.size(), size_t{1});
+    QCOMPARE(later->items[0].symbol, std::string("MSFT"));
+  }
+
   void removingALotDeletesItsTransaction() {
     select(101);
     list().expandAll();
