@@ -216,10 +216,11 @@ void CTransactionsDlg::addTransaction() {
 void CTransactionsDlg::editTransaction() {
   const auto rows = m_list->selectionModel()->selectedRows();
   if (rows.isEmpty()) return;
+  // The focused row when it is selected, else the first selected one.
+  int row = rows.front().row();
+  for (const QModelIndex& index : rows) row = std::min(row, index.row());
   const int current = m_list->currentRow();
-  const bool currentSelected = std::any_of(rows.begin(), rows.end(), [&](const QModelIndex& i) { return i.row() == current; });
-  int row = currentSelected ? current : rows.front().row();
-  for (const QModelIndex& index : rows) row = currentSelected ? row : std::min(row, index.row());
+  if (m_list->selectionModel()->isRowSelected(current, QModelIndex())) row = current;
   if (!editStoredTransaction(m_store, idAt(row), this)) return;
   m_changed = true;
   const std::string filter = m_filter->currentIndex() > 0 ? fromQt(m_filter->currentText()) : std::string();

@@ -93,8 +93,7 @@ class TransactionDlgTest : public QObject {
   void amountLabelAndHintFollowTheType() {
     CTransactionDlg dialog(m_store, draft(TransactionType::sharesin, "AAPL"), 101, true);
     dialog.show();
-    auto* amountLabel = qobject_cast<QLabel*>(dialog.findChild<QLabel*>(QStringLiteral("hint")));
-    QCOMPARE(amountLabel->text(), QStringLiteral("Shares transferred in (from another broker, gift, spin-off) with their cost basis."));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("hint"))->text(), QStringLiteral("Shares transferred in (from another broker, gift, spin-off) with their cost basis."));
     edit(dialog, "shares")->setText("10");
     edit(dialog, "amount")->setText("1000");
     edit(dialog, "fees")->setText("5");
