@@ -47,6 +47,14 @@ QLabel* fieldLabel(const char* text, QWidget* buddy, QWidget* parent) {
   return label;
 }
 
+// Fusion outlines check boxes in a shade of the window colour, which vanishes in dark mode.
+void outlineCheckBoxes(QWidget* widget) {
+  QPalette palette = widget->palette();
+  if (palette.color(QPalette::Base).lightness() >= 128) return;
+  palette.setColor(QPalette::Window, QColor(125, 125, 130));
+  widget->setPalette(palette);
+}
+
 bool sellsLots(TransactionType type) { return transactionLayout(type).lots != TransactionLayout::Lots::none; }
 
 }  // namespace
@@ -123,11 +131,8 @@ void CTransactionDlg::buildControls() {
     if (i > 0) m_lotList->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
   }
   m_lotList->setMinimumHeight(120);
-  // Fusion outlines check boxes in a shade of the window colour, which vanishes on a dark list.
-  if (QPalette palette = m_lotList->palette(); palette.color(QPalette::Base).lightness() < 128) {
-    palette.setColor(QPalette::Window, QColor(125, 125, 130));
-    m_lotList->setPalette(palette);
-  }
+  outlineCheckBoxes(m_lotList);
+  outlineCheckBoxes(m_acquiredCheck);
   m_lotCaption->setBuddy(m_lotList);
   m_hint = new QLabel(this);
   m_hint->setObjectName(QStringLiteral("hint"));
