@@ -10,6 +10,7 @@
 #include "app/command_table.h"
 #include "app/name_dlg.h"
 #include "app/nav_tree.h"
+#include "app/portfolio_dlg.h"
 #include "app/quote_list.h"
 #include "app/quote_updater.h"
 #include "app/research_page.h"
@@ -163,8 +164,11 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   refreshTimer->start(20000);
   connect(m_list, &CQuoteList::focusedSymbolChanged, this, &CMainFrame::updateCommandStates);
   connect(this, &CMainFrame::welcomeChoice, this, [this](int choice) {
-    if (choice == CWelcomeDlg::newPortfolio) onCommand(kCmdNewPortfolio);
-    else if (choice == CWelcomeDlg::newWatchlist) onCommand(kCmdNewWatchlist);
+    if (choice == CWelcomeDlg::newPortfolio) {
+      if (newNode(kCmdNewPortfolio)) newTransaction(static_cast<int>(TransactionType::buy));
+    } else if (choice == CWelcomeDlg::newWatchlist) {
+      if (newNode(kCmdNewWatchlist)) addSymbol();
+    }
     else if (choice >= CWelcomeDlg::importCsv && choice <= CWelcomeDlg::importOfx) onCommand(kCmdImportCsv + choice - 1);
   });
   // Session end (log off, shutdown) keeps the layout too.
@@ -539,10 +543,38 @@ void CMainFrame::onCommand(int id) {
     case kCmdImportCsv:
     case kCmdImportQif:
     case kCmdImportOfx: importFile(id); break;
+    case kCmdBuy: newTransaction(static_cast<int>(TransactionType::buy)); break;
+    case kCmdSell: newTransaction(static_cast<int>(TransactionType::sell)); break;
+    case kCmdDividend: newTransaction(static_cast<int>(TransactionType::dividend)); break;
+    case kCmdTransactions: showTransactions(); break;
+    case kCmdEditLot: editLotTransaction(); break;
+    case kCmdSellLot:
+      if (const ListRow* row = m_list->focusedRow(); row && row->kind == RowKind::lot) {
+        const ListRow lot = *row;
+        newTransaction(static_cast<int>(TransactionType::sell), &lot);
+      }
+      break;
+    case kCmdAddSymbol: addSymbol(); break;
+    case kCmdEditSymbol: editSymbol(); break;
+    case kCmdRemoveSymbol: removeSymbol(); break;
+    case kCmdSetCategory: setCategory(); break;
+    case kCmdAdd:
+    case kCmdRemove: {
+      const Node* node = selectedNode();
+      const bool inWatchlists = node && rootOf(*node).id == m_context.store.watchlists().id;
+      if (id == kCmdAdd) inWatchlists ? addSymbol() : newTransaction(static_cast<int>(TransactionType::buy));
+      else inWatchlists ? removeSymbol() : removeLotTransaction();
+      break;
+    }
     case kCmdImport:
     case kCmdReports:
     case kCmdOtherTransaction: dropDownMenu(id)->exec(QCursor::pos()); break;
-    default: showNotAvailable(id); break;
+    default:
+      if (id > kCmdNewTransactionBase && id < kCmdNewTransactionBase + kTransactionTypeCount)
+        newTransaction(id - kCmdNewTransactionBase);
+      else
+        showNotAvailable(id);
+      break;
   }
   updateCommandStates();
 }
@@ -554,7 +586,7 @@ void CMainFrame::showNotAvailable(int id) {
                            QStringLiteral("%1 is not available yet in this version of Pennyvale.").arg(name));
 }
 
-void CMainFrame::newNode(int id) {
+bool CMainFrame::newNode(int id) {
   struct Kind {
     const char* title;
     const char* proposed;
@@ -572,14 +604,15 @@ void CMainFrame::newNode(int id) {
   if (Node* selected = selectedNode(); selected && &rootOf(*selected) == parent)
     parent = selected->isContainer() ? selected : selected->parent;
   CNameDlg dialog(QString::fromUtf8(kind.title), QStringLiteral("Name:"), QString::fromUtf8(kind.proposed), this);
-  if (dialog.exec() != QDialog::Accepted || dialog.text().isEmpty()) return;
+  if (dialog.exec() != QDialog::Accepted || dialog.text().isEmpty()) return false;
   Node* created = store.addNode(*parent, kind.kind, fromQt(dialog.text()));
-  if (!created) return;
+  if (!created) return false;
   parent->expanded = true;
   store.save(false);
   m_selectedId = created->id;
   refreshAll(true);
   emit m_tree->nodeSelected(created->id);
+  return true;
 }
 
 void CMainFrame::deleteSelectedNode() {
@@ -609,7 +642,11 @@ void CMainFrame::showProperties() {
   Node* node = selectedNode();
   if (!node || node->kind == NodeKind::root) return;
   if (node->kind == NodeKind::portfolio) {
-    showNotAvailable(kCmdProperties);
+    CPortfolioDlg dialog(*node, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_context.store.markDirty();
+    m_context.store.save(false);
+    refreshAll(true);
     return;
   }
   CNameDlg dialog(QStringLiteral("Rename"), QStringLiteral("Name:"), toQt(node->name), this);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -20,6 +21,7 @@ class CNavTree;
 class CQuoteList;
 class QuoteUpdater;
 class CRightView;
+struct ListRow;
 struct Node;
 
 // The main window: menus, toolbar, the navigation tree and the right view, a three-pane status
@@ -84,7 +86,7 @@ class CMainFrame final : public QMainWindow {
   void resetLayout();
   void showNotAvailable(int id);
 
-  void newNode(int id);
+  bool newNode(int id);
   void deleteSelectedNode();
   void showProperties();
   void showSettings();
@@ -100,6 +102,17 @@ class CMainFrame final : public QMainWindow {
   void rearmAllAlerts();
   void openResearch();
   void importFile(int id);
+  // Transaction, watchlist and category commands (main_frame_entry.cpp).
+  Node* portfolioForNewTransaction(const std::string& symbol);
+  void newTransaction(int type, const ListRow* lot = nullptr);
+  void afterEntry(const std::string& symbol);
+  void showTransactions();
+  void editLotTransaction();
+  void removeLotTransaction();
+  void addSymbol();
+  void editSymbol();
+  void removeSymbol();
+  void setCategory();
   void finishQuoteUpdate(bool manual, int firstError, long firstErrorHttp, int failedBatches);
 
   AppContext& m_context;

@@ -219,13 +219,12 @@ bool isStaleCell(const ListRow& row, ListMode mode, int column) {
   return column != wWatchStart;
 }
 
-std::vector<int> columnWidthsFrom(const std::string& stored, ListMode mode) {
-  const auto& columns = listColumns(mode);
+std::vector<int> columnWidthsFrom(const std::string& stored, const std::vector<int>& defaults) {
   std::vector<int> widths;
   std::stringstream in(stored);
   std::string piece;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    int width = columns[i].width;
+  for (const int fallback : defaults) {
+    int width = fallback;
     if (std::getline(in, piece, ',')) {
       int value = 0;
       const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
@@ -234,6 +233,12 @@ std::vector<int> columnWidthsFrom(const std::string& stored, ListMode mode) {
     widths.push_back(width);
   }
   return widths;
+}
+
+std::vector<int> columnWidthsFrom(const std::string& stored, ListMode mode) {
+  std::vector<int> defaults;
+  for (const ListColumn& column : listColumns(mode)) defaults.push_back(column.width);
+  return columnWidthsFrom(stored, defaults);
 }
 
 std::string columnWidthsText(const std::vector<int>& widths) {

@@ -34,6 +34,7 @@ bool isQuoted(const ListRow& row);
 
 // Widths stored as "w0,w1,...": a missing or out-of-range entry (below 20, above 1200) gives
 // the column's default.
+std::vector<int> columnWidthsFrom(const std::string& stored, const std::vector<int>& defaults);
 std::vector<int> columnWidthsFrom(const std::string& stored, ListMode mode);
 std::string columnWidthsText(const std::vector<int>& widths);
 

@@ -1,0 +1,50 @@
+#include "app/portfolio_picker.h"
+
+#include "app/name_dlg.h"
+#include "app/number_field.h"
+#include "model/datastore.h"
+#include "platform/qt_text.h"
+
+#include <QMessageBox>
+#include <QStringList>
+
+namespace pv {
+namespace {
+
+void collectPortfolios(Node& node, std::vector<Node*>& out) {
+  if (node.kind == NodeKind::portfolio) out.push_back(&node);
+  for (const auto& child : node.children) collectPortfolios(*child, out);
+}
+
+}  // namespace
+
+std::vector<Node*> portfoliosUnder(Node& node) {
+  std::vector<Node*> out;
+  collectPortfolios(node, out);
+  return out;
+}
+
+QString pathBelowRoot(const Node& node) {
+  QStringList names;
+  for (const Node* n = &node; n && n->parent; n = n->parent) names.prepend(toQt(n->name));
+  return names.join(QStringLiteral(" / "));
+}
+
+Node* pickPortfolio(DataStore& store, const QString& title, Node* start, QWidget* parent) {
+  const std::vector<Node*> portfolios = portfoliosUnder(start ? *start : store.portfolios());
+  if (portfolios.empty()) {
+    QMessageBox::information(parent, appTitle(), QStringLiteral("Create a portfolio first (File > New Portfolio)."));
+    return nullptr;
+  }
+  if (portfolios.size() == 1) return portfolios.front();
+  QStringList paths;
+  for (const Node* node : portfolios) paths << pathBelowRoot(*node);
+  CNameDlg dialog(title, QStringLiteral("Portfolio:"), paths.front(), parent);
+  dialog.setMode(CNameDlg::Mode::pick);
+  dialog.setEntries(paths);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  const qsizetype index = paths.indexOf(dialog.text());
+  return index >= 0 ? portfolios[static_cast<size_t>(index)] : nullptr;
+}
+
+}  // namespace pv

@@ -1,0 +1,65 @@
+#pragma once
+// Drives modal windows from a test: the code under test calls exec(), a timer finds the window.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace pv::test {
+
+// A failed check inside a driver returns early and would leave its dialog waiting for ever.
+inline void closeDialogsAfterFailure() {
+  if (!QTest::currentTestFailed()) return;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+}
+
+// Runs `drive` once a modal window of class T is the active one; gives up after about 5 s so that
+// a window that never comes does not catch a later one.
+template <class T>
+void whenModal(std::function<void(T*)> drive, int tries = 500) {
+  QTimer::singleShot(10, [drive, tries] {
+    if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      drive(window);
+      closeDialogsAfterFailure();
+      return;
+    }
+    if (tries > 0) whenModal<T>(drive, tries - 1);
+  });
+}
+
+struct BoxSeen {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int count = 0;
+};
+
+// Answers the next message box with `button`, noting what it said.
+inline void answerBox(QMessageBox::StandardButton button, BoxSeen* seen) {
+  whenModal<QMessageBox>([button, seen](QMessageBox* box) {
+    if (seen) {
+      seen->title = box->windowTitle();
+      seen->text = box->text();
+      seen->icon = box->icon();
+      ++seen->count;
+    }
+    if (QAbstractButton* b = box->button(button)) b->click();
+    else box->reject();
+  });
+}
+
+inline void saveScreenshot(QWidget* widget, const QString& name) {
+  QTest::qWait(30);  // palette and style changes arrive as events
+  QDir().mkpath(PENNYVALE_SCREENSHOT_DIR);
+  widget->grab().save(QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/%1.png").arg(name));
+}
+
+}  // namespace pv::test
