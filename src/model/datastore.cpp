@@ -7,8 +7,6 @@
 #include "model/text_utils.h"
 #include "model/user_notifier.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <set>
 
@@ -90,12 +88,11 @@ LoadResult DataStore::load(const fs::path& path) {
 
 LoadResult DataStore::loadFromBytes(std::string_view bytes) {
   const std::string text = decodeTextFile(bytes);
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return {false, "The portfolio file is not valid JSON."};
-  const auto format = root.find("format");
-  if (format == root.end() || !format->is_string() || format->get_ref<const std::string&>() != "Pennyvale")
-    return {false, "This is not a Pennyvale file."};
-  PortfolioReader(*this).read(root);
+  PortfolioFileContents contents;
+  if (scanPortfolioFile(text, contents, PortfolioReader::kMaxTreeDepth) != PortfolioScan::ok)
+    return {false, "The portfolio file is not valid JSON."};
+  if (contents.format != "Pennyvale") return {false, "This is not a Pennyvale file."};
+  PortfolioReader(*this).read(contents);
   return {};
 }
 
