@@ -2,50 +2,102 @@
 
 #include "accounting/list_row.h"
 #include "accounting/position_engine.h"
+#include "model/json_text_writer.h"
 
 namespace pv {
 namespace {
 
 using nlohmann::json;
 
-json lotJson(const Lot& lot) {
-  return {{"txnId", lot.txnId}, {"portfolioId", lot.portfolioId}, {"date", formatDate(lot.date)},
-          {"shares", lot.shares}, {"cost", lot.cost}};
+void writeDate(JsonTextWriter& w, const char* key, DayNumber date) {
+  w.key(key);
+  w.value(formatDate(date));
 }
 
-json positionJson(const Position& p) {
-  json lots = json::array();
-  for (const Lot& lot : p.lots) lots.push_back(lotJson(lot));
-  return {{"symbol", p.symbol},
-          {"shares", p.shares},
-          {"lotCost", p.lotCost},
-          {"avgBasis", p.avgBasis},
-          {"shortProceeds", p.shortProceeds},
-          {"realizedLots", p.realizedLots},
-          {"realizedAvg", p.realizedAvg},
-          {"income", p.income},
-          {"fees", p.fees},
-          {"firstDate", formatDate(p.firstDate)},
-          {"lots", std::move(lots)}};
+void writeNumber(JsonTextWriter& w, const char* key, double value) {
+  w.key(key);
+  w.value(value);
 }
 
-json realizedJson(const RealizedLot& r) {
-  return {{"symbol", r.symbol},       {"portfolioId", r.portfolioId},       {"closeTxnId", r.closeTxnId},
-          {"openDate", formatDate(r.openDate)}, {"closeDate", formatDate(r.closeDate)}, {"shares", r.shares},
-          {"cost", r.cost},           {"proceeds", r.proceeds},             {"isShort", r.isShort},
-          {"longTerm", isLongTerm(r)}};
+void writeId(JsonTextWriter& w, const char* key, std::int64_t value) {
+  w.key(key);
+  w.value(value);
+}
+
+void writeLot(JsonTextWriter& w, const Lot& lot) {
+  w.beginObject();
+  writeId(w, "txnId", lot.txnId);
+  writeId(w, "portfolioId", lot.portfolioId);
+  writeDate(w, "date", lot.date);
+  writeNumber(w, "shares", lot.shares);
+  writeNumber(w, "cost", lot.cost);
+  w.endObject();
+}
+
+void writePosition(JsonTextWriter& w, const Position& p) {
+  w.beginObject();
+  w.key("symbol");
+  w.value(p.symbol);
+  writeNumber(w, "shares", p.shares);
+  writeNumber(w, "lotCost", p.lotCost);
+  writeNumber(w, "avgBasis", p.avgBasis);
+  writeNumber(w, "shortProceeds", p.shortProceeds);
+  writeNumber(w, "realizedLots", p.realizedLots);
+  writeNumber(w, "realizedAvg", p.realizedAvg);
+  writeNumber(w, "income", p.income);
+  writeNumber(w, "fees", p.fees);
+  writeDate(w, "firstDate", p.firstDate);
+  w.key("lots");
+  w.beginArray();
+  for (const Lot& lot : p.lots) writeLot(w, lot);
+  w.endArray();
+  w.endObject();
+}
+
+void writeRealized(JsonTextWriter& w, const RealizedLot& r) {
+  w.beginObject();
+  w.key("symbol");
+  w.value(r.symbol);
+  writeId(w, "portfolioId", r.portfolioId);
+  writeId(w, "closeTxnId", r.closeTxnId);
+  writeDate(w, "openDate", r.openDate);
+  writeDate(w, "closeDate", r.closeDate);
+  writeNumber(w, "shares", r.shares);
+  writeNumber(w, "cost", r.cost);
+  writeNumber(w, "proceeds", r.proceeds);
+  w.key("isShort");
+  w.value(r.isShort);
+  w.key("longTerm");
+  w.value(isLongTerm(r));
+  w.endObject();
 }
 
 }  // namespace
 
-json portfolioResultJson(const PortfolioResult& result) {
-  json positions = json::array();
-  for (const auto& entry : result.positions) positions.push_back(positionJson(entry.second));
-  json realized = json::array();
-  for (const RealizedLot& r : result.realized) realized.push_back(realizedJson(r));
-  return {{"positions", std::move(positions)}, {"realized", std::move(realized)},
-          {"cash", result.cash},               {"interest", result.interest},
-          {"netDeposits", result.netDeposits}, {"warnings", result.warnings}};
+// Written straight to text: a result of a million transactions would otherwise first become a
+// document tree of several million small objects.
+std::string portfolioResultJson(const PortfolioResult& result) {
+  std::string out;
+  out.reserve(256 + result.realized.size() * 260 + result.positions.size() * 400);
+  JsonTextWriter w(out);
+  w.beginObject();
+  w.key("positions");
+  w.beginArray();
+  for (const auto& entry : result.positions) writePosition(w, entry.second);
+  w.endArray();
+  w.key("realized");
+  w.beginArray();
+  for (const RealizedLot& r : result.realized) writeRealized(w, r);
+  w.endArray();
+  writeNumber(w, "cash", result.cash);
+  writeNumber(w, "interest", result.interest);
+  writeNumber(w, "netDeposits", result.netDeposits);
+  w.key("warnings");
+  w.beginArray();
+  for (const std::string& warning : result.warnings) w.value(warning);
+  w.endArray();
+  w.endObject();
+  return out;
 }
 
 nlohmann::json listRowJson(const ListRow& row) {

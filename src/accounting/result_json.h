@@ -5,12 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace pv {
 
 struct ListRow;
 
-// An engine result as one object; realized pieces carry their holding period as "longTerm".
-nlohmann::json portfolioResultJson(const PortfolioResult& result);
+// An engine result as the text of one object; realized pieces carry their holding period as
+// "longTerm".
+std::string portfolioResultJson(const PortfolioResult& result);
 // One list row as an object (its kind as the number).
 nlohmann::json listRowJson(const ListRow& row);
 

@@ -1,6 +1,5 @@
 #include "accounting/position_engine.h"
 #include "accounting/result_json.h"
-#include "cli/cli_json.h"
 #include "cli/cli_node_lookup.h"
 #include "model/number_format.h"
 
@@ -48,7 +47,7 @@ int runPositions(const std::vector<std::string>& raw) {
     result = computeNode(*node);
   }
   if (args.has("json"))
-    printJson(portfolioResultJson(result));
+    std::cout << portfolioResultJson(result) << "\n";
   else
     printTable(result);
   return kExitOk;

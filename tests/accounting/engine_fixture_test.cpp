@@ -50,7 +50,7 @@ TEST(EngineFixtures, EveryFileGivesItsExpectedResult) {
     const json expected = json::parse(test::readFile(expectedPath), nullptr, false);
     ASSERT_FALSE(expected.is_discarded()) << expectedPath;
     std::string difference;
-    EXPECT_TRUE(sameJson(portfolioResultJson(computeNode(store.portfolios())), expected, "", difference)) << difference;
+    EXPECT_TRUE(sameJson(nlohmann::json::parse(portfolioResultJson(computeNode(store.portfolios()))), expected, "", difference)) << difference;
     ++checked;
   }
   EXPECT_GT(checked, 0);
