@@ -5,6 +5,7 @@
 #include "app/portfolio_app.h"
 #include "app/quote_list.h"
 #include "app/research_page.h"
+#include "app/trades_for_symbol.h"
 #include "model/settings_store.h"
 #include "running_app.h"
 
@@ -50,6 +51,22 @@ class TreeAndCommandsTest : public QObject {
     QFETCH(QString, symbol);
     QFETCH(QString, page);
     QCOMPARE(QString::fromStdString(researchPageName(symbol.toStdString())), page);
+  }
+
+  void tradesForTheChartMarkers() {
+    // The group: every portfolio's trades, named; sorted by day; dividends left out.
+    const auto group = tradesForSymbol(store(), store().findNode(100), "aapl");
+    QCOMPARE(group.size(), size_t{3});
+    QCOMPARE(QString::fromStdString(group[0].label), QStringLiteral("Buy 50 @ 131.01  (2021-01-05, IRA)"));
+    QVERIFY(group[0].buy);
+    const auto single = tradesForSymbol(store(), store().findNode(101), "MSFT");
+    QCOMPARE(single.size(), size_t{2});
+    QCOMPARE(QString::fromStdString(single[1].label), QStringLiteral("Sell 10 @ 336.34  (2023-08-01)"));
+    QVERIFY(!single[1].buy);
+    // A watchlist shown: all portfolios.
+    const auto watched = tradesForSymbol(store(), store().findNode(110), "TSLA");
+    QCOMPARE(watched.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(watched[0].label), QStringLiteral("Sell Short 5 @ 188.27  (2023-02-01, Roth IRA)"));
   }
 
   void renameInPlaceKeepsTheOldNameForBlanks() {
