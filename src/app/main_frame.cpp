@@ -316,7 +316,7 @@ void CMainFrame::buildStatusBar() {
   m_panes[2] = new QLabel(this);
   // 420 at the least; wider when the summary needs it, so the figures are never cut.
   m_panes[1]->setMinimumWidth(420);
-  m_panes[2]->setFixedWidth(170);
+  m_panes[2]->setMinimumWidth(170);
   for (QLabel* pane : m_panes) {
     pane->setTextFormat(Qt::PlainText);
     pane->setContentsMargins(4, 0, 4, 0);
