@@ -31,6 +31,9 @@ PENNYVALE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl python3
 )
 
+# Compiler cache hits across clones in other folders: paths below the tree count as relative.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PENNYVALE_ROOT}" CCACHE_NOHASHDIR=1
+
 # Configures (once) and builds the tree in the given folder.
 pennyvale_build() {
   local dir=$1
