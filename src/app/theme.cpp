@@ -64,7 +64,9 @@ void applyApplicationTheme(bool dark) {
   QPalette p;
   p.setColor(QPalette::Window, frame.background);
   p.setColor(QPalette::WindowText, frame.text);
-  p.setColor(QPalette::Base, listColor(kListRowBackground, true));
+  // Fields a shade lighter than the window so they stand out; the quote list and the tree set
+  // their own background from the list palette.
+  p.setColor(QPalette::Base, QColor(45, 46, 50));
   p.setColor(QPalette::AlternateBase, listColor(kListLotBackground, true));
   p.setColor(QPalette::Text, listColor(kListText, true));
   p.setColor(QPalette::Button, QColor(45, 45, 48));
@@ -77,7 +79,7 @@ void applyApplicationTheme(bool dark) {
   p.setColor(QPalette::Link, QColor(94, 160, 255));
   p.setColor(QPalette::Light, QColor(70, 70, 74));
   p.setColor(QPalette::Midlight, QColor(58, 58, 62));
-  p.setColor(QPalette::Mid, frame.line);
+  p.setColor(QPalette::Mid, QColor(88, 90, 96));
   p.setColor(QPalette::Dark, QColor(20, 20, 20));
   p.setColor(QPalette::Shadow, Qt::black);
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
