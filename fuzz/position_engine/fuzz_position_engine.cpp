@@ -96,12 +96,16 @@ pv::Transaction transaction(ByteReader& in, std::int64_t id, pv::DayNumber& date
   return t;
 }
 
-bool anyNaN(const nlohmann::json& j) {
-  if (j.is_number_float()) return std::isnan(j.get<double>());
-  if (j.is_structured())
-    for (const auto& element : j)
-      if (anyNaN(element)) return true;
-  return false;
+// The result's text writes a number that is not finite as null, and has no null otherwise.
+bool anyNaN(const std::string& resultText) {
+  const auto hasNull = [](const auto& self, const nlohmann::json& j) -> bool {
+    if (j.is_null()) return true;
+    if (j.is_structured())
+      for (const auto& element : j)
+        if (self(self, element)) return true;
+    return false;
+  };
+  return hasNull(hasNull, nlohmann::json::parse(resultText));
 }
 
 std::unique_ptr<pv::Node> portfolio(std::int64_t id, pv::LotMethod method) {

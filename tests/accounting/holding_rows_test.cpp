@@ -104,7 +104,7 @@ TEST_F(HoldingRowsTest, ClosedPositionsOnlyWithShowClosed) {
 TEST_F(HoldingRowsTest, ShortHoldingGainsWhenThePriceFalls) {
   add(a, {txn(1, "2024-01-01", T::shortsell, "SSS", 10, 50)});
   quotes.set("SSS", quote(40, -2));
-  const ListRow& row = rows(*a)[0];
+  const ListRow row = rows(*a)[0];
   EXPECT_TRUE(row.isShort);
   EXPECT_DOUBLE_EQ(row.shares, -10);
   EXPECT_DOUBLE_EQ(row.basis, -500);
