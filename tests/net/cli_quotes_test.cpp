@@ -1,35 +1,20 @@
 // pennyvale-cli quotes pointed at a local server through the environment, as a user would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_run.h"
 #include "net/local_https_server.h"
 
 namespace pv {
 namespace {
 
+using test::CliOutcome;
 using test::LocalHttpsServer;
+using test::runCli;
 using test::ServerReply;
-
-struct CliRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-CliRun runCli(const std::string& arguments) {
-  CliRun run;
-  FILE* pipe = popen((std::string(PENNYVALE_CLI_PATH) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 class CliQuotes : public ::testing::Test {
  protected:
@@ -50,9 +35,9 @@ TEST_F(CliQuotes, JsonReportsTheBatchAfterTheFallback) {
     return ServerReply(200, {}, R"({"data":[{"name":"$BRK.B","price":400,"chg":-4,"volume":1000}]})");
   });
   pointAt(server);
-  const CliRun run = runCli("quotes brk.b --json");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  const nlohmann::json reply = nlohmann::json::parse(run.output);
+  const CliOutcome run = runCli({"quotes", "brk.b", "--json"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  const nlohmann::json reply = nlohmann::json::parse(run.out);
   EXPECT_EQ(reply["status"], 0);
   EXPECT_EQ(reply["statusText"], "");
   EXPECT_EQ(reply["httpStatus"], 200);
@@ -67,24 +52,24 @@ TEST_F(CliQuotes, JsonReportsTheBatchAfterTheFallback) {
 TEST_F(CliQuotes, FailedBatchPrintsItsTextAndExitsWithTwo) {
   LocalHttpsServer server([](const test::RecordedRequest&) { return ServerReply(403); });
   pointAt(server);
-  const CliRun run = runCli("quotes AAPL --feed 1");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.output.find("The quotes server returned HTTP 403"), std::string::npos) << run.output;
+  const CliOutcome run = runCli({"quotes", "AAPL", "--feed", "1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("The quotes server returned HTTP 403"), std::string::npos) << run.out;
 }
 
 TEST_F(CliQuotes, WithoutTheTestCaTheServerIsNotTrusted) {
   LocalHttpsServer server([](const test::RecordedRequest&) { return ServerReply(200, {}, "{}"); });
   pointAt(server);
   ::unsetenv("PENNYVALE_CA_BUNDLE");
-  const CliRun run = runCli("quotes AAPL --feed 1 --json");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(nlohmann::json::parse(run.output)["status"], 11);
+  const CliOutcome run = runCli({"quotes", "AAPL", "--feed", "1", "--json"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(nlohmann::json::parse(run.out)["status"], 11);
 }
 
 TEST_F(CliQuotes, BadArgumentsAreRefused) {
-  EXPECT_EQ(runCli("quotes").exitCode, 1);
-  EXPECT_EQ(runCli("quotes AAPL --feed 3").exitCode, 1);
-  EXPECT_EQ(runCli("quotes 12.50").exitCode, 1);
+  EXPECT_EQ(runCli({"quotes"}).status, 1);
+  EXPECT_EQ(runCli({"quotes", "AAPL", "--feed", "3"}).status, 1);
+  EXPECT_EQ(runCli({"quotes", "12.50"}).status, 1);
 }
 
 }  // namespace
