@@ -72,14 +72,7 @@ void writeRealized(JsonTextWriter& w, const RealizedLot& r) {
   w.endObject();
 }
 
-}  // namespace
-
-// Written straight to text: a result of a million transactions would otherwise first become a
-// document tree of several million small objects.
-std::string portfolioResultJson(const PortfolioResult& result) {
-  std::string out;
-  out.reserve(256 + result.realized.size() * 260 + result.positions.size() * 400);
-  JsonTextWriter w(out);
+void writeResult(JsonTextWriter& w, const PortfolioResult& result) {
   w.beginObject();
   w.key("positions");
   w.beginArray();
@@ -97,7 +90,25 @@ std::string portfolioResultJson(const PortfolioResult& result) {
   for (const std::string& warning : result.warnings) w.value(warning);
   w.endArray();
   w.endObject();
+}
+
+}  // namespace
+
+// Written straight to text: a result of a million transactions would otherwise first become a
+// document tree of several million small objects.
+std::string portfolioResultJson(const PortfolioResult& result) {
+  std::string out;
+  out.reserve(256 + result.realized.size() * 260 + result.positions.size() * 400);
+  JsonTextWriter w(out);
+  writeResult(w, result);
   return out;
+}
+
+void writePortfolioResultJson(const PortfolioResult& result, std::ostream& out) {
+  std::string buffer;
+  JsonTextWriter w(buffer, [&out](std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); });
+  writeResult(w, result);
+  out << buffer;
 }
 
 nlohmann::json listRowJson(const ListRow& row) {

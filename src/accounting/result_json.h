@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 
 namespace pv {
@@ -14,6 +15,8 @@ struct ListRow;
 // An engine result as the text of one object; realized pieces carry their holding period as
 // "longTerm".
 std::string portfolioResultJson(const PortfolioResult& result);
+// The same text written to a stream piece by piece.
+void writePortfolioResultJson(const PortfolioResult& result, std::ostream& out);
 // One list row as an object (its kind as the number).
 nlohmann::json listRowJson(const ListRow& row);
 

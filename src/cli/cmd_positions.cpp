@@ -46,10 +46,12 @@ int runPositions(const std::vector<std::string>& raw) {
   } else {
     result = computeNode(*node);
   }
-  if (args.has("json"))
-    std::cout << portfolioResultJson(result) << "\n";
-  else
+  if (args.has("json")) {
+    writePortfolioResultJson(result, std::cout);
+    std::cout << "\n";
+  } else {
     printTable(result);
+  }
   return kExitOk;
 }
 

@@ -83,11 +83,12 @@ LoadResult DataStore::load(const fs::path& path) {
   }
   std::string bytes;
   if (!readWholeFile(path, bytes)) return {false, "Could not read " + pathText(path)};
-  return loadFromBytes(bytes);
+  return loadText(takeDecodedText(std::move(bytes)));
 }
 
-LoadResult DataStore::loadFromBytes(std::string_view bytes) {
-  const std::string text = decodeTextFile(bytes);
+LoadResult DataStore::loadFromBytes(std::string_view bytes) { return loadText(decodeTextFile(bytes)); }
+
+LoadResult DataStore::loadText(const std::string& text) {
   PortfolioFileContents contents;
   if (scanPortfolioFile(text, contents, PortfolioReader::kMaxTreeDepth) != PortfolioScan::ok)
     return {false, "The portfolio file is not valid JSON."};

@@ -85,6 +85,7 @@ class DataStore {
   void setFileWriter(FileWriter writer) { m_writer = std::move(writer); }
 
  private:
+  LoadResult loadText(const std::string& text);
   friend class PortfolioReader;
 
   std::unique_ptr<Node> m_portfolios;

@@ -125,6 +125,11 @@ void JsonTextWriter::endObject() {
   if (!m_first) newline();
   m_out.push_back('}');
   m_first = false;
+  constexpr size_t kSpillSize = 1 << 20;
+  if (m_spill && m_out.size() >= kSpillSize) {
+    m_spill(m_out);
+    m_out.clear();
+  }
 }
 
 void JsonTextWriter::beginArray() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace pv {
 class JsonTextWriter {
  public:
   explicit JsonTextWriter(std::string& out) : m_out(out) {}
+  // Hands the text written so far to `spill` (and empties `out`) whenever a closed object has
+  // made it large, so that a very long document never sits in memory whole.
+  using Spill = std::function<void(std::string_view text)>;
+  JsonTextWriter(std::string& out, Spill spill) : m_out(out), m_spill(std::move(spill)) {}
 
   void beginObject();
   void endObject();
@@ -30,6 +35,7 @@ class JsonTextWriter {
   void newline();
 
   std::string& m_out;
+  Spill m_spill;
   int m_depth = 0;
   bool m_first = true;       // no member or element yet in the open container
   bool m_afterKey = false;   // the next value completes a member

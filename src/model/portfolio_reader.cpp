@@ -24,6 +24,12 @@ void pruneAndLink(Node& node, NodeKind foreign) {
   }
 }
 
+// Files we wrote are in order already, and a merge sort would still move every record.
+void sortTransactions(std::vector<Transaction>& list) {
+  if (!std::is_sorted(list.begin(), list.end(), transactionBefore))
+    std::stable_sort(list.begin(), list.end(), transactionBefore);
+}
+
 }  // namespace
 
 std::unique_ptr<Node> PortfolioReader::buildNode(FileNode& file) {
@@ -38,7 +44,7 @@ std::unique_ptr<Node> PortfolioReader::buildNode(FileNode& file) {
     node->lotMethod = lotMethodFromKey(file.lotMethod).value_or(LotMethod::fifo);
     node->trackCash = file.trackCash;
     node->transactions = std::move(file.transactions);
-    std::stable_sort(node->transactions.begin(), node->transactions.end(), transactionBefore);
+    sortTransactions(node->transactions);
   } else if (node->kind == NodeKind::watchlist) {
     node->items = std::move(file.items);
   }
@@ -75,7 +81,7 @@ void PortfolioReader::renumber(Node& node, std::unordered_set<std::int64_t>& see
     changed = changed || t.id != before;
   }
   // A new id can move a transaction within its day; keep the (date, id) order.
-  if (changed) std::stable_sort(node.transactions.begin(), node.transactions.end(), transactionBefore);
+  if (changed) sortTransactions(node.transactions);
   for (auto& child : node.children) renumber(*child, seen);
 }
 

@@ -105,6 +105,10 @@ bool readWholeFile(const fs::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   bytes.clear();
+  // Room for the whole file at once spares a large file the copies of a growing buffer.
+  std::error_code ec;
+  const auto expected = std::filesystem::file_size(path, ec);
+  if (!ec) bytes.reserve(static_cast<size_t>(expected));
   char chunk[1 << 16];
   for (;;) {
     in.read(chunk, sizeof chunk);
