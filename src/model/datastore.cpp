@@ -3,6 +3,7 @@
 #include "model/backup.h"
 #include "model/path_text.h"
 #include "model/portfolio_reader.h"
+#include "model/portfolio_sax.h"
 #include "model/text_decode.h"
 #include "model/text_utils.h"
 #include "model/user_notifier.h"
@@ -81,17 +82,33 @@ LoadResult DataStore::load(const fs::path& path) {
     reset();
     return {};
   }
+  const std::string unreadable = "Could not read " + pathText(path);
+  {
+    // Read in pieces: a large file then costs no copy of itself in memory.
+    Utf8FileReader file(path);
+    if (!file.opened()) return {false, unreadable};
+    if (!file.isUtf16()) {
+      PortfolioFileContents contents;
+      const PortfolioScan scan = scanPortfolioFile(file, contents, PortfolioReader::kMaxTreeDepth);
+      if (file.readFailed()) return {false, unreadable};
+      if (!file.sawOtherThanUtf8()) return accept(scan, contents);
+    }
+  }
+  // Another encoding: decoded as a whole, as text from anywhere else is.
   std::string bytes;
-  if (!readWholeFile(path, bytes)) return {false, "Could not read " + pathText(path)};
-  return loadText(takeDecodedText(std::move(bytes)));
+  if (!readWholeFile(path, bytes)) return {false, unreadable};
+  return loadFromBytes(bytes);
 }
 
-LoadResult DataStore::loadFromBytes(std::string_view bytes) { return loadText(decodeTextFile(bytes)); }
-
-LoadResult DataStore::loadText(const std::string& text) {
+LoadResult DataStore::loadFromBytes(std::string_view bytes) {
+  const std::string text = decodeTextFile(bytes);
   PortfolioFileContents contents;
-  if (scanPortfolioFile(text, contents, PortfolioReader::kMaxTreeDepth) != PortfolioScan::ok)
-    return {false, "The portfolio file is not valid JSON."};
+  const PortfolioScan scan = scanPortfolioFile(text, contents, PortfolioReader::kMaxTreeDepth);
+  return accept(scan, contents);
+}
+
+LoadResult DataStore::accept(PortfolioScan scan, PortfolioFileContents& contents) {
+  if (scan != PortfolioScan::ok) return {false, "The portfolio file is not valid JSON."};
   if (contents.format != "Pennyvale") return {false, "This is not a Pennyvale file."};
   PortfolioReader(*this).read(contents);
   return {};

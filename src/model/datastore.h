@@ -11,6 +11,9 @@
 
 namespace pv {
 
+struct PortfolioFileContents;
+enum class PortfolioScan;
+
 class UserNotifier;
 
 struct LoadResult {
@@ -85,7 +88,8 @@ class DataStore {
   void setFileWriter(FileWriter writer) { m_writer = std::move(writer); }
 
  private:
-  LoadResult loadText(const std::string& text);
+  // Takes what a scan of a file read; on failure nothing changes.
+  LoadResult accept(PortfolioScan scan, PortfolioFileContents& contents);
   friend class PortfolioReader;
 
   std::unique_ptr<Node> m_portfolios;

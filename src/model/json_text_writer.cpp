@@ -34,12 +34,20 @@ size_t validSequence(std::string_view s, size_t& consumed) {
   return length;
 }
 
+bool isPlainAscii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
   size_t i = 0;
   while (i < text.size()) {
+    // Runs of plain ASCII (nearly every key, symbol and date) go across in one piece.
+    size_t plain = i;
+    while (plain < text.size() && isPlainAscii(static_cast<unsigned char>(text[plain]))) ++plain;
+    out.append(text.data() + i, plain - i);
+    i = plain;
+    if (i == text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       size_t consumed = 0;

@@ -2,6 +2,7 @@
 
 #include "model/day_number.h"
 #include "model/record_codes.h"
+#include "model/utf8_file_reader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,7 +75,8 @@ struct Frame {
 
 class PortfolioSaxReader final : public nlohmann::json_sax<json> {
  public:
-  PortfolioSaxReader(PortfolioFileContents& contents, int maxDepth) : m_contents(contents), m_maxDepth(maxDepth) {}
+  PortfolioSaxReader(PortfolioFileContents& contents, int maxDepth, size_t textSize)
+      : m_contents(contents), m_maxDepth(maxDepth), m_transactionsLeft(textSize / kFewestBytesPerTransaction) {}
   bool topLevelWasObject() const { return m_topLevelObject; }
 
   bool null() override { return scalar(Scalar{}); }
@@ -137,8 +139,16 @@ class PortfolioSaxReader final : public nlohmann::json_sax<json> {
   // it reads as its default, as a later member of the same name replaces an earlier one.
   void resetMember(Frame& frame);
 
+  // No transaction takes fewer bytes than this in a file, so the text's size bounds how many a
+  // list can hold. Reserving that room up front spares a large list the moves and fresh memory
+  // of growing step by step; room never used is never touched.
+  static constexpr size_t kFewestBytesPerTransaction = 40;
+  void reserveTransactions(FileNode& node) { node.transactions.reserve(m_transactionsLeft); }
+  void endTransactions(FileNode& node);
+
   PortfolioFileContents& m_contents;
   int m_maxDepth;
+  size_t m_transactionsLeft;  // at most, in the rest of the text
   std::vector<Frame> m_frames;
   std::vector<PendingTransaction> m_transactions;  // one per open transaction object
   std::vector<PendingAlert> m_alerts;
@@ -339,6 +349,7 @@ bool PortfolioSaxReader::start_array(std::size_t) {
       }
       if (frame.key == "transactions") {
         node->transactions.clear();
+        reserveTransactions(*node);
         push(Context::transactions, node);
         return true;
       }
@@ -374,6 +385,7 @@ bool PortfolioSaxReader::close() {
   FileNode* node = frame.node;
   m_frames.pop_back();
   switch (context) {
+    case Context::transactions: endTransactions(*node); break;
     case Context::transaction: {
       PendingTransaction pending = std::move(m_transactions.back());
       m_transactions.pop_back();
@@ -408,9 +420,23 @@ bool PortfolioSaxReader::close() {
 
 }  // namespace
 
+void PortfolioSaxReader::endTransactions(FileNode& node) {
+  std::vector<Transaction>& list = node.transactions;
+  m_transactionsLeft -= std::min(m_transactionsLeft, list.size());
+  // Far too much room (a file of many portfolios, or of long notes): give it back, at the cost
+  // of one move of this list.
+  if (list.capacity() > 8 * list.size() + 64) list.shrink_to_fit();
+}
+
 PortfolioScan scanPortfolioFile(std::string_view text, PortfolioFileContents& contents, int maxDepth) {
-  PortfolioSaxReader reader(contents, maxDepth);
+  PortfolioSaxReader reader(contents, maxDepth, text.size());
   if (!json::sax_parse(text, &reader)) return PortfolioScan::notJson;
+  return reader.topLevelWasObject() ? PortfolioScan::ok : PortfolioScan::notObject;
+}
+
+PortfolioScan scanPortfolioFile(Utf8FileReader& file, PortfolioFileContents& contents, int maxDepth) {
+  PortfolioSaxReader reader(contents, maxDepth, static_cast<size_t>(file.fileSize()));
+  if (!json::sax_parse(file.begin(), file.end(), &reader)) return PortfolioScan::notJson;
   return reader.topLevelWasObject() ? PortfolioScan::ok : PortfolioScan::notObject;
 }
 

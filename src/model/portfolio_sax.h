@@ -1,5 +1,6 @@
 #pragma once
 #include "model/records.h"
+#include "model/utf8_file_reader.h"
 
 #include <cstdint>
 #include <map>
@@ -42,5 +43,7 @@ enum class PortfolioScan { ok, notJson, notObject };
 
 // Scans decoded (UTF-8) text. Nodes nested deeper than `maxDepth` are not read.
 PortfolioScan scanPortfolioFile(std::string_view text, PortfolioFileContents& contents, int maxDepth);
+// The same for a file read piece by piece; whether it was UTF-8 throughout, the reader tells.
+PortfolioScan scanPortfolioFile(Utf8FileReader& file, PortfolioFileContents& contents, int maxDepth);
 
 }  // namespace pv

@@ -82,11 +82,4 @@ std::string decodeTextFile(std::string_view bytes) {
   return decodeCp1252(bytes);
 }
 
-std::string takeDecodedText(std::string&& bytes) {
-  const bool bom = std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF";
-  if (!isValidUtf8(std::string_view(bytes).substr(bom ? 3 : 0))) return decodeTextFile(std::string_view(bytes));
-  if (bom) bytes.erase(0, 3);
-  return std::move(bytes);
-}
-
 }  // namespace pv

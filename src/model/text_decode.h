@@ -7,8 +7,6 @@ namespace pv {
 // Turns the raw bytes of a file or web reply into UTF-8: drops a UTF-8 BOM, reads UTF-16LE
 // after FF FE, keeps valid UTF-8 as it is and reads anything else as Windows-1252.
 std::string decodeTextFile(std::string_view bytes);
-// The same, reusing the buffer when the bytes are UTF-8 already (the usual case for large files).
-std::string takeDecodedText(std::string&& bytes);
 bool isValidUtf8(std::string_view text);
 // Appends one code point (up to U+FFFF here; larger ones too) as UTF-8.
 void appendUtf8(std::string& out, unsigned codePoint);

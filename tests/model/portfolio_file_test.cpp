@@ -187,5 +187,48 @@ TEST(PortfolioFile, Windows1252FileIsReadAsSuch) {
   EXPECT_EQ(store.names().at("X"), "Soci\xC3\xA9t\xC3\xA9");
 }
 
+// A file is read from disk in 64 KB pieces; whatever the encoding and wherever a piece ends,
+// the store must be the one the same bytes give when read whole.
+TEST(PortfolioFile, FileReadInPiecesEqualsTheBytesReadWhole) {
+  constexpr size_t kPiece = 1 << 16;
+  // A name long enough that `tail` lands across the first piece boundary (or at the very end).
+  const auto fileWith = [](const std::string& head, const std::string& tail, size_t at) {
+    const std::string open = head + "{\"format\": \"Pennyvale\", \"names\": {\"X\": \"";
+    const std::string close = "\"}}";
+    return open + std::string(at - open.size(), 'a') + tail + close;
+  };
+  const std::string euro = "\xE2\x82\xAC";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a character across the boundary", fileWith("", euro, kPiece - 1)},
+      {"a character ending at the boundary", fileWith("", euro, kPiece - 3)},
+      {"a byte-order mark", fileWith("\xEF\xBB\xBF", euro, kPiece - 2)},
+      {"Windows-1252 past the first piece", fileWith("", "Soci\xE9t\xE9", kPiece + 100)},
+      {"a sequence cut short at the boundary", fileWith("", "\xE2\x82z", kPiece - 2)},
+      {"a sequence cut short by the end", "{\"format\": \"Pennyvale\"}\xE2\x82"},
+      {"not JSON past the first piece", fileWith("", "\"]", kPiece + 10)},
+  };
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path path = folder.path() / "portfolios.json";
+    test::writeFile(path, c.bytes);
+    DataStore fromFile, fromBytes;
+    const LoadResult read = fromFile.load(path), whole = fromBytes.loadFromBytes(c.bytes);
+    EXPECT_EQ(read.ok, whole.ok);
+    EXPECT_EQ(read.error, whole.error);
+    EXPECT_EQ(fromFile.toJson(), fromBytes.toJson());
+  }
+  // UTF-16 is decoded whole.
+  const std::string utf16("\xFF\xFE{\0\"\0f\0o\0r\0m\0a\0t\0\"\0:\0\"\0P\0e\0n\0n\0y\0v\0a\0l\0e\0\"\0}\0", 50);
+  const std::filesystem::path path = folder.path() / "utf16.json";
+  test::writeFile(path, utf16);
+  DataStore store;
+  EXPECT_TRUE(store.load(path).ok);
+}
+
 }  // namespace
 }  // namespace pv

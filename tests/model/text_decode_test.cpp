@@ -13,10 +13,7 @@ TEST(DecodeTextFile, KnownEncodings) {
       {"caf\xC3\xA9", "caf\xC3\xA9"},
       {"\x80\x81\x9F\xA0\xFF", "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC2\xA0\xC3\xBF"},
   };
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(decodeTextFile(cases[i].first), cases[i].second) << i;
-    EXPECT_EQ(takeDecodedText(std::string(cases[i].first)), cases[i].second) << i;
-  }
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(decodeTextFile(cases[i].first), cases[i].second) << i;
   // Two bytes are too short to be a byte-order mark, and broken UTF-8 besides.
   EXPECT_EQ(decodeTextFile("\xEF\xBB"), "\xC3\xAF\xC2\xBB");
 }
