@@ -5,6 +5,8 @@
 #include "model/datastore.h"
 #include "net/quote.h"
 
+#include "benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -91,4 +93,4 @@ BENCHMARK(BM_BuildRows)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace pv::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return pv::bench::runBenchmarks(argc, argv); }

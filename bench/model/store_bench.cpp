@@ -2,6 +2,8 @@
 // parse and dump of the same text in the same run.
 #include "model/datastore.h"
 
+#include "benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -90,4 +92,4 @@ BENCHMARK(BM_StoreLoadAndSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonLibraryParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSave)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return pv::bench::runBenchmarks(argc, argv); }

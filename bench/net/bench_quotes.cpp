@@ -1,4 +1,6 @@
 // Reading a full batch reply of each feed, and loading and saving a large quote cache.
+#include "benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -106,4 +108,4 @@ BENCHMARK(quoteCacheText5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return pv::bench::runBenchmarks(argc, argv); }

@@ -1,13 +1,13 @@
 // pennyvale-cli: the program's core on the command line.
 #include "cli/cli_command.h"
-#include "cli/large_pages.h"
+#include "model/large_pages.h"
 
 #include <cstring>
 #include <iostream>
 
 int main(int argc, char** argv) {
   using namespace pv::cli;
-  restartWithLargePagesIfUseful(argv);
+  pv::restartWithLargePagesIfUseful(argv);
   const auto printOverview = [](std::ostream& out) {
     out << "Usage: pennyvale-cli COMMAND [OPTIONS]\n\nCommands:\n";
     for (const CliCommand& c : cliCommands()) out << "  " << c.name << std::string(12 - std::strlen(c.name), ' ') << c.summary << "\n";

@@ -1,4 +1,4 @@
-#include "cli/large_pages.h"
+#include "model/large_pages.h"
 
 #include <cstdlib>  // defines __GLIBC__ with the C library's version
 
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #endif
 
-namespace pv::cli {
+namespace pv {
 
 #if defined(__linux__) && defined(__GLIBC__)
 namespace {
@@ -35,4 +35,4 @@ void restartWithLargePagesIfUseful(char** argv) {
 void restartWithLargePagesIfUseful(char**) {}
 #endif
 
-}  // namespace pv::cli
+}  // namespace pv

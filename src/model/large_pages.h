@@ -1,6 +1,6 @@
 #pragma once
 
-namespace pv::cli {
+namespace pv {
 
 // On Linux systems that hand out large memory pages only on request, starts the program anew
 // with the C library told to request them, and returns only when that is not needed or not
@@ -9,4 +9,4 @@ namespace pv::cli {
 // work done on the page. Large pages make the whole run about twice as fast there.
 void restartWithLargePagesIfUseful(char** argv);
 
-}  // namespace pv::cli
+}  // namespace pv
