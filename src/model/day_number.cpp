@@ -63,9 +63,20 @@ std::string formatDate(DayNumber date) {
   if (date == 0) return {};
   int y = 0, m = 0, d = 0;
   splitDate(date, y, m, d);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-  return buf;
+  if (y < 0 || y > 9999) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+  }
+  // By hand: results of a million transactions print millions of dates.
+  std::string text = "0000-00-00";
+  const auto put = [&text](size_t end, int value) {
+    for (size_t i = end; value > 0; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+  };
+  put(3, y);
+  put(6, m);
+  put(9, d);
+  return text;
 }
 
 DayNumber parseDate(std::string_view raw) {
