@@ -223,7 +223,8 @@ TEST(PortfolioFile, FileReadInPiecesEqualsTheBytesReadWhole) {
     EXPECT_EQ(fromFile.toJson(), fromBytes.toJson());
   }
   // UTF-16 is decoded whole.
-  const std::string utf16("\xFF\xFE{\0\"\0f\0o\0r\0m\0a\0t\0\"\0:\0\"\0P\0e\0n\0n\0y\0v\0a\0l\0e\0\"\0}\0", 50);
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string_view("{\"format\": \"Pennyvale\"}")) utf16 += {c, '\0'};
   const std::filesystem::path path = folder.path() / "utf16.json";
   test::writeFile(path, utf16);
   DataStore store;
