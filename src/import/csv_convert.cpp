@@ -114,7 +114,7 @@ void CsvConverter::prepare() {
 
 bool CsvConverter::startsNewSection(const CsvRow& row) const {
   int filled = 0, known = 0;
-  for (const std::string& cell : row) {
+  for (std::string_view cell : row) {
     if (cell.empty()) continue;
     if (isNumber(cell) || isDate(cell)) return false;
     ++filled;

@@ -3,23 +3,35 @@
 #include "model/text_decode.h"
 #include "model/text_utils.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace pv {
 namespace {
 
 constexpr int kDelimiterScanLines = 30;
 
-// Collects one row at a time; cells are trimmed as they are finished.
+// Builds the rows in the table's own text: each cell's characters (quotes taken out, doubled
+// quotes made single) are moved down to the write position, which never passes the read
+// position because no input byte yields more than one output byte. Cells are views of the
+// written part, trimmed as they are finished.
 class RowBuilder {
  public:
-  explicit RowBuilder(CsvTable& table) : m_table(table) {}
+  RowBuilder(CsvTable& table, char* text) : m_table(table), m_text(text) {}
 
-  std::string& cell() { return m_cell; }
+  void append(size_t from, size_t length) {
+    if (from != m_write) std::memmove(m_text + m_write, m_text + from, length);
+    m_write += length;
+  }
+  void push(char c) { m_text[m_write++] = c; }
+  void clearCell() { m_write = m_cellStart; }
   void begin() { m_begun = true; }
-  bool cellIsBlank() const { return trimView(m_cell).empty(); }
+  bool cellIsBlank() const { return trimView(cell()).empty(); }
 
   void endCell() {
-    m_row.emplace_back(trimView(m_cell));
-    m_cell.clear();
+    m_row.push_back(trimView(cell()));
+    m_cellStart = m_write;
   }
 
   void endRow() {
@@ -33,19 +45,92 @@ class RowBuilder {
     // Rows of one file are mostly as wide as the one before.
     m_row = CsvRow();
     m_row.reserve(m_width);
-    m_cell.clear();
+    m_cellStart = m_write;
     m_begun = false;
   }
 
-  bool pending() const { return m_begun || !m_cell.empty(); }
+  bool pending() const { return m_begun || m_write > m_cellStart; }
 
  private:
+  std::string_view cell() const { return {m_text + m_cellStart, m_write - m_cellStart}; }
+
   CsvTable& m_table;
+  char* m_text;
   CsvRow m_row;
-  std::string m_cell;
+  size_t m_write = 0;
+  size_t m_cellStart = 0;
   size_t m_width = 0;
   bool m_begun = false;
 };
+
+// Marks the bytes that end a run of ordinary cell text.
+std::array<bool, 256> specialBytes(char delimiter) {
+  std::array<bool, 256> special{};
+  for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
+  return special;
+}
+
+CsvTable splitOwnedText(std::string decoded) {
+  auto owned = std::make_shared<std::string>(std::move(decoded));
+  CsvTable table;
+  table.delimiter = guessDelimiter(*owned);
+  table.rows.reserve(static_cast<size_t>(std::count(owned->begin(), owned->end(), '\n')) + 1);
+  const char delimiter = table.delimiter;
+  const std::array<bool, 256> special = specialBytes(delimiter);
+  // Reads ahead of the writes only, so the view always shows the bytes still to be read.
+  const std::string_view text = *owned;
+  RowBuilder row(table, owned->data());
+  bool quoted = false;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    if (quoted) {
+      const size_t quote = text.find('"', i);
+      if (quote == std::string_view::npos) {
+        row.append(i, n - i);
+        break;
+      }
+      row.append(i, quote - i);
+      if (quote + 1 < n && text[quote + 1] == '"') {
+        row.push('"');
+        i = quote + 2;
+      } else {
+        quoted = false;
+        i = quote + 1;
+      }
+      continue;
+    }
+    // Ordinary bytes are taken as one run up to the next delimiter, quote or line end.
+    size_t end = i;
+    while (end < n && !special[static_cast<unsigned char>(text[end])]) ++end;
+    if (end > i) {
+      if (text.substr(i, end - i).find_first_not_of(" \t") != std::string_view::npos) row.begin();
+      row.append(i, end - i);
+      i = end;
+      continue;
+    }
+    const char c = text[i++];
+    if (c == '"') {
+      row.begin();
+      if (row.cellIsBlank()) {
+        row.clearCell();
+        quoted = true;
+      } else {
+        row.push(c);
+      }
+    } else if (c == delimiter) {
+      row.begin();
+      row.endCell();
+    } else if (c == '\r' && i < n && text[i] == '\n') {
+      continue;
+    } else {
+      row.endRow();
+    }
+  }
+  if (row.pending()) row.endRow();
+  table.text = std::move(owned);
+  return table;
+}
 
 }  // namespace
 
@@ -70,64 +155,8 @@ char guessDelimiter(std::string_view text) {
   return count == 0 ? ',' : chosen;
 }
 
-CsvTable splitCsv(std::string_view text) {
-  CsvTable table;
-  table.delimiter = guessDelimiter(text);
-  const char delimiter = table.delimiter;
-  const auto special = [delimiter](char c) { return c == delimiter || c == '"' || c == '\r' || c == '\n'; };
-  RowBuilder row(table);
-  bool quoted = false;
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    if (quoted) {
-      const size_t quote = text.find('"', i);
-      if (quote == std::string_view::npos) {
-        row.cell().append(text.substr(i));
-        break;
-      }
-      row.cell().append(text.substr(i, quote - i));
-      if (quote + 1 < n && text[quote + 1] == '"') {
-        row.cell().push_back('"');
-        i = quote + 2;
-      } else {
-        quoted = false;
-        i = quote + 1;
-      }
-      continue;
-    }
-    // Ordinary bytes are taken as one run up to the next delimiter, quote or line end.
-    size_t end = i;
-    while (end < n && !special(text[end])) ++end;
-    if (end > i) {
-      const std::string_view run = text.substr(i, end - i);
-      if (run.find_first_not_of(" \t") != std::string_view::npos) row.begin();
-      row.cell().append(run);
-      i = end;
-      continue;
-    }
-    const char c = text[i++];
-    if (c == '"') {
-      row.begin();
-      if (row.cellIsBlank()) {
-        row.cell().clear();
-        quoted = true;
-      } else {
-        row.cell().push_back(c);
-      }
-    } else if (c == delimiter) {
-      row.begin();
-      row.endCell();
-    } else if (c == '\r' && i < n && text[i] == '\n') {
-      continue;
-    } else {
-      row.endRow();
-    }
-  }
-  if (row.pending()) row.endRow();
-  return table;
-}
+CsvTable splitCsv(std::string_view text) { return splitOwnedText(std::string(text)); }
 
-CsvTable readCsv(std::string_view bytes) { return splitCsv(decodeTextFile(bytes)); }
+CsvTable readCsv(std::string_view bytes) { return splitOwnedText(decodeTextFile(bytes)); }
 
 }  // namespace pv
