@@ -4,9 +4,11 @@
 #include "import/builtin_layouts.h"
 #include "import/cash_side_row.h"
 #include "import/import_date.h"
+#include "import/import_row_blocks.h"
 #include "import/security_rules.h"
 #include "model/text_utils.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -44,15 +46,20 @@ struct RowNumbers {
 
 class CsvConverter {
  public:
-  CsvConverter(const CsvTable& table, const ImportLayout& layout) : m_table(table), m_layout(layout) {}
+  CsvConverter(const CsvTable& table, const ImportLayout& layout);
 
   ImportResult run();
 
  private:
-  std::optional<double> number(const CsvRow& row, R role) const {
-    return parseNumber(cellFor(row, m_layout, role), m_layout.decimalComma);
+  // Like cellFor, with the column looked up once per file instead of once per cell.
+  std::string_view cellOf(const CsvRow& row, R role) const {
+    const size_t column = m_columns[static_cast<size_t>(role)];
+    return column < row.size() ? row[column] : std::string_view();
   }
-  DayNumber dateOf(const CsvRow& row) const { return parseImportDate(cellFor(row, m_layout, R::date), m_layout.dateOrder); }
+  std::optional<double> number(const CsvRow& row, R role) const {
+    return parseNumber(cellOf(row, role), m_layout.decimalComma);
+  }
+  DayNumber dateOf(const CsvRow& row) const { return parseImportDate(cellOf(row, R::date), m_layout.dateOrder); }
   bool isDate(std::string_view cell) const { return parseImportDate(cell, m_layout.dateOrder) != 0; }
   bool isNumber(std::string_view cell) const { return parseNumber(cell, m_layout.decimalComma).has_value(); }
 
@@ -72,7 +79,9 @@ class CsvConverter {
 
   const CsvTable& m_table;
   const ImportLayout& m_layout;
+  std::array<size_t, kColumnRoleCount> m_columns;  // the first column of each role; past any row when none
   ImportResult m_result;
+  ImportRowBlocks m_listed;
   const CsvRow* m_header = nullptr;
   int m_statusColumn = -1;
   int m_accountTypeColumn = -1;
@@ -86,6 +95,11 @@ class CsvConverter {
   int m_listedUnrecognized = 0;
   bool m_anyShareCount = false;
 };
+
+CsvConverter::CsvConverter(const CsvTable& table, const ImportLayout& layout) : m_table(table), m_layout(layout) {
+  m_columns.fill(static_cast<size_t>(-1));
+  for (size_t c = layout.columnRoles.size(); c-- > 0;) m_columns[static_cast<size_t>(layout.columnRoles[c])] = c;
+}
 
 void CsvConverter::prepare() {
   m_hasAction = hasRole(m_layout, R::action);
@@ -164,6 +178,7 @@ ImportResult CsvConverter::run() {
     }
     convertRow(row, static_cast<int>(r));
   }
+  m_listed.moveTo(m_result.rows);
   addSummary();
   return std::move(m_result);
 }
@@ -172,13 +187,13 @@ void CsvConverter::convertRow(const CsvRow& row, int index) {
   ImportRow ir;
   ir.line = index + 1;
   ir.transaction.source = m_layout.name;
-  ir.account = std::string(cellFor(row, m_layout, R::account));
+  ir.account = std::string(cellOf(row, R::account));
   if (ir.account.empty()) ir.account = m_accountTitle;
-  ir.securityName = std::string(cellFor(row, m_layout, R::securityName));
-  ir.cusip = std::string(cellFor(row, m_layout, R::cusip));
-  const std::string_view rawSymbol = cellFor(row, m_layout, R::symbol);
+  ir.securityName = std::string(cellOf(row, R::securityName));
+  ir.cusip = std::string(cellOf(row, R::cusip));
+  const std::string_view rawSymbol = cellOf(row, R::symbol);
   ir.transaction.symbol = normalizeSymbol(rawSymbol);
-  ir.inFile = std::string(cellFor(row, m_layout, R::action));
+  ir.inFile = std::string(cellOf(row, R::action));
   const bool option = isOptionSymbol(rawSymbol) || (!m_layout.holdsPositions && m_actions.isOption(ir.inFile));
   std::string& symbol = ir.transaction.symbol;
   if (symbol.empty() && !option) symbol = symbolFromName(ir.securityName);
@@ -429,7 +444,7 @@ void CsvConverter::list(ImportRow row) {
   m_result.addAccount(row.account);
   if (!row.transaction.symbol.empty() && !row.securityName.empty())
     m_result.names.try_emplace(row.transaction.symbol, row.securityName);
-  m_result.rows.push_back(std::move(row));
+  m_listed.push(std::move(row));
 }
 
 void CsvConverter::addSummary() {
