@@ -74,7 +74,7 @@ class CsvConverter {
   void convertTransaction(ImportRow& ir, const CsvRow& row, const RowNumbers& n);
   void applyTypeFields(ImportRow& ir, const RowNumbers& n, const ActionClass& cls);
   void finish(ImportRow& ir, const RowNumbers& n, bool unrecognized);
-  void list(ImportRow row);
+  void list(ImportRow&& row);
   void addSummary();
 
   const CsvTable& m_table;
@@ -440,7 +440,7 @@ void CsvConverter::finish(ImportRow& ir, const RowNumbers& n, bool unrecognized)
   if (cash) list(std::move(*cash));
 }
 
-void CsvConverter::list(ImportRow row) {
+void CsvConverter::list(ImportRow&& row) {
   m_result.addAccount(row.account);
   if (!row.transaction.symbol.empty() && !row.securityName.empty())
     m_result.names.try_emplace(row.transaction.symbol, row.securityName);

@@ -3,8 +3,8 @@
 #include "model/text_decode.h"
 #include "model/text_utils.h"
 
-#include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace pv {
@@ -12,10 +12,10 @@ namespace {
 
 constexpr int kDelimiterScanLines = 30;
 
-// Builds the rows in the table's own text: each cell's characters (quotes taken out, doubled
-// quotes made single) are moved down to the write position, which never passes the read
-// position because no input byte yields more than one output byte. Cells are views of the
-// written part, trimmed as they are finished.
+// Builds the rows in the table's own text. A cell is a view of the text where it stands; only
+// where quotes are taken out (doubled quotes made single) are its later characters moved down
+// to close the gap. The write position never passes the read position because no input byte
+// yields more than one output byte. Cells are trimmed as they are finished.
 class RowBuilder {
  public:
   RowBuilder(CsvTable& table, char* text) : m_table(table), m_text(text) {}
@@ -29,14 +29,15 @@ class RowBuilder {
   void begin() { m_begun = true; }
   bool cellIsBlank() const { return trimView(cell()).empty(); }
 
-  void endCell() {
+  // `next` is where the following cell starts to be read.
+  void endCell(size_t next) {
     m_row.push_back(trimView(cell()));
-    m_cellStart = m_write;
+    m_cellStart = m_write = next;
   }
 
-  void endRow() {
+  void endRow(size_t next) {
     if (m_begun) {
-      endCell();
+      endCell(next);
       m_width = m_row.size();
       m_table.rows.push_back(std::move(m_row));
     } else {
@@ -45,7 +46,7 @@ class RowBuilder {
     // Rows of one file are mostly as wide as the one before.
     m_row = CsvRow();
     m_row.reserve(m_width);
-    m_cellStart = m_write;
+    m_cellStart = m_write = next;
     m_begun = false;
   }
 
@@ -63,20 +64,53 @@ class RowBuilder {
   bool m_begun = false;
 };
 
-// Marks the bytes that end a run of ordinary cell text.
-std::array<bool, 256> specialBytes(char delimiter) {
-  std::array<bool, 256> special{};
-  for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
-  return special;
+// Finds the end of a run of ordinary cell text: the next delimiter, quote or line end. Most
+// cells are short and most lines long, so it looks at eight bytes at a time where it can.
+class RunScanner {
+ public:
+  explicit RunScanner(char delimiter) : m_delimiter(delimiter), m_delimiters(broadcast(delimiter)) {}
+
+  size_t runEnd(std::string_view text, size_t i) const {
+    const size_t n = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t hits = zeroBytes(word ^ m_delimiters) | zeroBytes(word ^ broadcast('"')) |
+                                   zeroBytes(word ^ broadcast('\r')) | zeroBytes(word ^ broadcast('\n'));
+        if (hits != 0) return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
+      }
+    }
+    while (i < n && !isSpecial(text[i])) ++i;
+    return i;
+  }
+
+ private:
+  bool isSpecial(char c) const { return c == m_delimiter || c == '"' || c == '\r' || c == '\n'; }
+
+  static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  static constexpr std::uint64_t broadcast(char c) { return kOnes * static_cast<unsigned char>(c); }
+  // Sets the high bit of the lowest zero byte (bytes above it may be marked too, which does no
+  // harm as only the lowest mark is used).
+  static constexpr std::uint64_t zeroBytes(std::uint64_t x) { return (x - kOnes) & ~x & (kOnes << 7); }
+
+  char m_delimiter;
+  std::uint64_t m_delimiters;
+};
+
+size_t countLines(std::string_view text) {
+  size_t lines = 1;
+  for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) ++lines;
+  return lines;
 }
 
 CsvTable splitOwnedText(std::string decoded) {
   auto owned = std::make_shared<std::string>(std::move(decoded));
   CsvTable table;
   table.delimiter = guessDelimiter(*owned);
-  table.rows.reserve(static_cast<size_t>(std::count(owned->begin(), owned->end(), '\n')) + 1);
+  table.rows.reserve(countLines(*owned));
   const char delimiter = table.delimiter;
-  const std::array<bool, 256> special = specialBytes(delimiter);
+  const RunScanner scanner(delimiter);
   // Reads ahead of the writes only, so the view always shows the bytes still to be read.
   const std::string_view text = *owned;
   RowBuilder row(table, owned->data());
@@ -101,8 +135,7 @@ CsvTable splitOwnedText(std::string decoded) {
       continue;
     }
     // Ordinary bytes are taken as one run up to the next delimiter, quote or line end.
-    size_t end = i;
-    while (end < n && !special[static_cast<unsigned char>(text[end])]) ++end;
+    const size_t end = scanner.runEnd(text, i);
     if (end > i) {
       if (text.substr(i, end - i).find_first_not_of(" \t") != std::string_view::npos) row.begin();
       row.append(i, end - i);
@@ -120,14 +153,14 @@ CsvTable splitOwnedText(std::string decoded) {
       }
     } else if (c == delimiter) {
       row.begin();
-      row.endCell();
+      row.endCell(i);
     } else if (c == '\r' && i < n && text[i] == '\n') {
       continue;
     } else {
-      row.endRow();
+      row.endRow(i);
     }
   }
-  if (row.pending()) row.endRow();
+  if (row.pending()) row.endRow(n);
   table.text = std::move(owned);
   return table;
 }

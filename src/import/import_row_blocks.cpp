@@ -10,7 +10,7 @@ constexpr size_t kBlockRows = 128;
 
 }  // namespace
 
-void ImportRowBlocks::push(ImportRow row) {
+void ImportRowBlocks::push(ImportRow&& row) {
   if (m_blocks.empty() || m_blocks.back().size() == kBlockRows) {
     m_blocks.emplace_back();
     m_blocks.back().reserve(kBlockRows);

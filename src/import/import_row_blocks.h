@@ -11,7 +11,7 @@ namespace pv {
 // (a large history's list runs to tens of megabytes).
 class ImportRowBlocks {
  public:
-  void push(ImportRow row);
+  void push(ImportRow&& row);
   // Moves the rows, in order, to the end of `rows` and leaves this empty.
   void moveTo(std::vector<ImportRow>& rows);
 

@@ -90,8 +90,8 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
 std::optional<double> parseNumber(std::string_view raw, bool commaIsDecimal) {
   const std::string_view text = trimView(raw);
   if (text.empty()) return std::nullopt;
-  const std::string lower = lowerAscii(text);
-  if (lower == "--" || lower == "-" || lower == "n/a" || lower == "na" || lower == "nan") return std::nullopt;
+  if (text == "--" || text == "-" || equalsNoCase(text, "n/a") || equalsNoCase(text, "na") || equalsNoCase(text, "nan"))
+    return std::nullopt;
 
   std::string clean;
   clean.reserve(text.size());
