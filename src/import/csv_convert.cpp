@@ -59,12 +59,13 @@ class CsvConverter {
   std::optional<double> number(const CsvRow& row, R role) const {
     return parseNumber(cellOf(row, role), m_layout.decimalComma);
   }
-  DayNumber dateOf(const CsvRow& row) const { return parseImportDate(cellOf(row, R::date), m_layout.dateOrder); }
-  bool isDate(std::string_view cell) const { return parseImportDate(cell, m_layout.dateOrder) != 0; }
+  DayNumber dateIn(std::string_view cell);
+  DayNumber dateOf(const CsvRow& row) { return dateIn(cellOf(row, R::date)); }
+  bool isDate(std::string_view cell) { return dateIn(cell) != 0; }
   bool isNumber(std::string_view cell) const { return parseNumber(cell, m_layout.decimalComma).has_value(); }
 
   void prepare();
-  bool startsNewSection(const CsvRow& row) const;
+  bool startsNewSection(const CsvRow& row);
   bool isCancelledOrder(const CsvRow& row) const;
   void convertRow(const CsvRow& row, int index);
   void convertOption(ImportRow& ir, const CsvRow& row, std::string_view rawSymbol, const RowNumbers& n);
@@ -89,6 +90,11 @@ class CsvConverter {
   bool m_hasAccount = false;
   std::string m_accountTitle;
   DayNumber m_positionsDate = 0;
+  // The section check and the conversion both read a row's date; the cell read last is
+  // remembered by where it stands, as the table's cells never move.
+  const char* m_lastDateCell = nullptr;
+  size_t m_lastDateSize = 0;
+  DayNumber m_lastDate = 0;
   ActionCache m_actions;
 
   int m_skippedMoneyMarket = 0, m_movedCash = 0, m_moneyMarketIncome = 0, m_cancelled = 0, m_options = 0;
@@ -126,7 +132,16 @@ void CsvConverter::prepare() {
   m_positionsDate = m_layout.asOfDate != 0 ? m_layout.asOfDate : todayDate();
 }
 
-bool CsvConverter::startsNewSection(const CsvRow& row) const {
+DayNumber CsvConverter::dateIn(std::string_view cell) {
+  if (cell.data() != m_lastDateCell || cell.size() != m_lastDateSize) {
+    m_lastDateCell = cell.data();
+    m_lastDateSize = cell.size();
+    m_lastDate = parseImportDate(cell, m_layout.dateOrder);
+  }
+  return m_lastDate;
+}
+
+bool CsvConverter::startsNewSection(const CsvRow& row) {
   int filled = 0, known = 0;
   for (std::string_view cell : row) {
     if (cell.empty()) continue;

@@ -101,7 +101,8 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
 std::optional<double> parseNumber(std::string_view raw, bool commaIsDecimal) {
   const std::string_view text = trimView(raw);
   if (text.empty()) return std::nullopt;
-  if (text == "--" || text == "-" || equalsNoCase(text, "n/a") || equalsNoCase(text, "na") || equalsNoCase(text, "nan"))
+  if (text.size() <= 3 && (text == "--" || text == "-" || equalsNoCase(text, "n/a") || equalsNoCase(text, "na") ||
+                           equalsNoCase(text, "nan")))
     return std::nullopt;
   if (!commaIsDecimal) {
     const bool minus = text.front() == '-';
@@ -144,13 +145,12 @@ std::optional<double> parseNumber(std::string_view raw, bool commaIsDecimal) {
 }
 
 std::string normalizeSymbol(std::string_view text) {
-  std::string s = upperAscii(trimView(text));
-  size_t lead = 0;
-  while (lead < s.size() && s[lead] == '$') ++lead;
-  s.erase(0, lead);
-  while (!s.empty() && s.back() == '*') s.pop_back();
-  s = trimText(s);
-  if (s.empty() || s.size() > 20) return {};
+  std::string_view kept = trimView(text);
+  while (!kept.empty() && kept.front() == '$') kept.remove_prefix(1);
+  while (!kept.empty() && kept.back() == '*') kept.remove_suffix(1);
+  kept = trimView(kept);
+  if (kept.empty() || kept.size() > 20) return {};
+  std::string s = upperAscii(kept);
   bool onlyDigitsAndDots = true;
   bool hasDot = false;
   for (char& c : s) {
