@@ -98,6 +98,13 @@ class RunScanner {
   std::uint64_t m_delimiters;
 };
 
+// Blank runs do not start a row; plain loop, as find_first_not_of calls memchr for every byte.
+bool spacesAndTabsOnly(std::string_view run) {
+  for (char c : run)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+
 size_t countLines(std::string_view text) {
   size_t lines = 1;
   for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) ++lines;
@@ -137,7 +144,7 @@ CsvTable splitOwnedText(std::string decoded) {
     // Ordinary bytes are taken as one run up to the next delimiter, quote or line end.
     const size_t end = scanner.runEnd(text, i);
     if (end > i) {
-      if (text.substr(i, end - i).find_first_not_of(" \t") != std::string_view::npos) row.begin();
+      if (!spacesAndTabsOnly(text.substr(i, end - i))) row.begin();
       row.append(i, end - i);
       i = end;
       continue;
