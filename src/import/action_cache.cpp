@@ -10,13 +10,18 @@ int signIndex(double x) { return std::fabs(x) < 1e-9 ? 0 : (x > 0 ? 1 : 2); }
 }  // namespace
 
 ActionCache::Entry& ActionCache::entry(const std::string& action) {
+  if (m_lastAction && *m_lastAction == action) return *m_lastEntry;
   auto found = m_entries.find(action);
-  if (found != m_entries.end()) return found->second;
-  Entry e;
-  e.option = isOptionAction(action);
-  e.transfer = isQuickenTransferAction(action);
-  e.ignored = isIgnoredAction(action);
-  return m_entries.emplace(action, e).first->second;
+  if (found == m_entries.end()) {
+    Entry e;
+    e.option = isOptionAction(action);
+    e.transfer = isQuickenTransferAction(action);
+    e.ignored = isIgnoredAction(action);
+    found = m_entries.emplace(action, e).first;
+  }
+  m_lastAction = &found->first;
+  m_lastEntry = &found->second;
+  return found->second;
 }
 
 const ActionClass& ActionCache::classify(const std::string& action, double shares, double amount) {

@@ -28,6 +28,10 @@ class ActionCache {
   Entry& entry(const std::string& action);
 
   std::unordered_map<std::string, Entry> m_entries;
+  // The conversion of one row asks about its action several times in a row; the map's
+  // elements never move, so the last one found can be kept.
+  const std::string* m_lastAction = nullptr;
+  Entry* m_lastEntry = nullptr;
 };
 
 }  // namespace pv

@@ -4,9 +4,11 @@
 #include "import/builtin_layouts.h"
 #include "import/cash_side_row.h"
 #include "import/import_date.h"
+#include "import/import_row_blocks.h"
 #include "import/security_rules.h"
 #include "model/text_utils.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -44,20 +46,26 @@ struct RowNumbers {
 
 class CsvConverter {
  public:
-  CsvConverter(const CsvTable& table, const ImportLayout& layout) : m_table(table), m_layout(layout) {}
+  CsvConverter(const CsvTable& table, const ImportLayout& layout);
 
   ImportResult run();
 
  private:
-  std::optional<double> number(const CsvRow& row, R role) const {
-    return parseNumber(cellFor(row, m_layout, role), m_layout.decimalComma);
+  // Like cellFor, with the column looked up once per file instead of once per cell.
+  std::string_view cellOf(const CsvRow& row, R role) const {
+    const size_t column = m_columns[static_cast<size_t>(role)];
+    return column < row.size() ? row[column] : std::string_view();
   }
-  DayNumber dateOf(const CsvRow& row) const { return parseImportDate(cellFor(row, m_layout, R::date), m_layout.dateOrder); }
-  bool isDate(std::string_view cell) const { return parseImportDate(cell, m_layout.dateOrder) != 0; }
+  std::optional<double> number(const CsvRow& row, R role) const {
+    return parseNumber(cellOf(row, role), m_layout.decimalComma);
+  }
+  DayNumber dateIn(std::string_view cell);
+  DayNumber dateOf(const CsvRow& row) { return dateIn(cellOf(row, R::date)); }
+  bool isDate(std::string_view cell) { return dateIn(cell) != 0; }
   bool isNumber(std::string_view cell) const { return parseNumber(cell, m_layout.decimalComma).has_value(); }
 
   void prepare();
-  bool startsNewSection(const CsvRow& row) const;
+  bool startsNewSection(const CsvRow& row);
   bool isCancelledOrder(const CsvRow& row) const;
   void convertRow(const CsvRow& row, int index);
   void convertOption(ImportRow& ir, const CsvRow& row, std::string_view rawSymbol, const RowNumbers& n);
@@ -67,12 +75,14 @@ class CsvConverter {
   void convertTransaction(ImportRow& ir, const CsvRow& row, const RowNumbers& n);
   void applyTypeFields(ImportRow& ir, const RowNumbers& n, const ActionClass& cls);
   void finish(ImportRow& ir, const RowNumbers& n, bool unrecognized);
-  void list(ImportRow row);
+  void list(ImportRow&& row);
   void addSummary();
 
   const CsvTable& m_table;
   const ImportLayout& m_layout;
+  std::array<size_t, kColumnRoleCount> m_columns;  // the first column of each role; past any row when none
   ImportResult m_result;
+  ImportRowBlocks m_listed;
   const CsvRow* m_header = nullptr;
   int m_statusColumn = -1;
   int m_accountTypeColumn = -1;
@@ -80,12 +90,22 @@ class CsvConverter {
   bool m_hasAccount = false;
   std::string m_accountTitle;
   DayNumber m_positionsDate = 0;
+  // The section check and the conversion both read a row's date; the cell read last is
+  // remembered by where it stands, as the table's cells never move.
+  const char* m_lastDateCell = nullptr;
+  size_t m_lastDateSize = 0;
+  DayNumber m_lastDate = 0;
   ActionCache m_actions;
 
   int m_skippedMoneyMarket = 0, m_movedCash = 0, m_moneyMarketIncome = 0, m_cancelled = 0, m_options = 0;
   int m_listedUnrecognized = 0;
   bool m_anyShareCount = false;
 };
+
+CsvConverter::CsvConverter(const CsvTable& table, const ImportLayout& layout) : m_table(table), m_layout(layout) {
+  m_columns.fill(static_cast<size_t>(-1));
+  for (size_t c = layout.columnRoles.size(); c-- > 0;) m_columns[static_cast<size_t>(layout.columnRoles[c])] = c;
+}
 
 void CsvConverter::prepare() {
   m_hasAction = hasRole(m_layout, R::action);
@@ -112,9 +132,18 @@ void CsvConverter::prepare() {
   m_positionsDate = m_layout.asOfDate != 0 ? m_layout.asOfDate : todayDate();
 }
 
-bool CsvConverter::startsNewSection(const CsvRow& row) const {
+DayNumber CsvConverter::dateIn(std::string_view cell) {
+  if (cell.data() != m_lastDateCell || cell.size() != m_lastDateSize) {
+    m_lastDateCell = cell.data();
+    m_lastDateSize = cell.size();
+    m_lastDate = parseImportDate(cell, m_layout.dateOrder);
+  }
+  return m_lastDate;
+}
+
+bool CsvConverter::startsNewSection(const CsvRow& row) {
   int filled = 0, known = 0;
-  for (const std::string& cell : row) {
+  for (std::string_view cell : row) {
     if (cell.empty()) continue;
     if (isNumber(cell) || isDate(cell)) return false;
     ++filled;
@@ -164,6 +193,7 @@ ImportResult CsvConverter::run() {
     }
     convertRow(row, static_cast<int>(r));
   }
+  m_listed.moveTo(m_result.rows);
   addSummary();
   return std::move(m_result);
 }
@@ -172,13 +202,13 @@ void CsvConverter::convertRow(const CsvRow& row, int index) {
   ImportRow ir;
   ir.line = index + 1;
   ir.transaction.source = m_layout.name;
-  ir.account = std::string(cellFor(row, m_layout, R::account));
+  ir.account = std::string(cellOf(row, R::account));
   if (ir.account.empty()) ir.account = m_accountTitle;
-  ir.securityName = std::string(cellFor(row, m_layout, R::securityName));
-  ir.cusip = std::string(cellFor(row, m_layout, R::cusip));
-  const std::string_view rawSymbol = cellFor(row, m_layout, R::symbol);
+  ir.securityName = std::string(cellOf(row, R::securityName));
+  ir.cusip = std::string(cellOf(row, R::cusip));
+  const std::string_view rawSymbol = cellOf(row, R::symbol);
   ir.transaction.symbol = normalizeSymbol(rawSymbol);
-  ir.inFile = std::string(cellFor(row, m_layout, R::action));
+  ir.inFile = std::string(cellOf(row, R::action));
   const bool option = isOptionSymbol(rawSymbol) || (!m_layout.holdsPositions && m_actions.isOption(ir.inFile));
   std::string& symbol = ir.transaction.symbol;
   if (symbol.empty() && !option) symbol = symbolFromName(ir.securityName);
@@ -425,11 +455,11 @@ void CsvConverter::finish(ImportRow& ir, const RowNumbers& n, bool unrecognized)
   if (cash) list(std::move(*cash));
 }
 
-void CsvConverter::list(ImportRow row) {
+void CsvConverter::list(ImportRow&& row) {
   m_result.addAccount(row.account);
   if (!row.transaction.symbol.empty() && !row.securityName.empty())
     m_result.names.try_emplace(row.transaction.symbol, row.securityName);
-  m_result.rows.push_back(std::move(row));
+  m_listed.push(std::move(row));
 }
 
 void CsvConverter::addSummary() {

@@ -3,28 +3,41 @@
 #include "model/text_decode.h"
 #include "model/text_utils.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace pv {
 namespace {
 
 constexpr int kDelimiterScanLines = 30;
 
-// Collects one row at a time; cells are trimmed as they are finished.
+// Builds the rows in the table's own text. A cell is a view of the text where it stands; only
+// where quotes are taken out (doubled quotes made single) are its later characters moved down
+// to close the gap. The write position never passes the read position because no input byte
+// yields more than one output byte. Cells are trimmed as they are finished.
 class RowBuilder {
  public:
-  explicit RowBuilder(CsvTable& table) : m_table(table) {}
+  RowBuilder(CsvTable& table, char* text) : m_table(table), m_text(text) {}
 
-  std::string& cell() { return m_cell; }
+  void append(size_t from, size_t length) {
+    if (from != m_write) std::memmove(m_text + m_write, m_text + from, length);
+    m_write += length;
+  }
+  void push(char c) { m_text[m_write++] = c; }
+  void clearCell() { m_write = m_cellStart; }
   void begin() { m_begun = true; }
-  bool cellIsBlank() const { return trimView(m_cell).empty(); }
+  bool cellIsBlank() const { return trimView(cell()).empty(); }
 
-  void endCell() {
-    m_row.emplace_back(trimView(m_cell));
-    m_cell.clear();
+  // `next` is where the following cell starts to be read.
+  void endCell(size_t next) {
+    m_row.push_back(trimView(cell()));
+    m_cellStart = m_write = next;
   }
 
-  void endRow() {
+  void endRow(size_t next) {
     if (m_begun) {
-      endCell();
+      endCell(next);
       m_width = m_row.size();
       m_table.rows.push_back(std::move(m_row));
     } else {
@@ -33,19 +46,131 @@ class RowBuilder {
     // Rows of one file are mostly as wide as the one before.
     m_row = CsvRow();
     m_row.reserve(m_width);
-    m_cell.clear();
+    m_cellStart = m_write = next;
     m_begun = false;
   }
 
-  bool pending() const { return m_begun || !m_cell.empty(); }
+  bool pending() const { return m_begun || m_write > m_cellStart; }
 
  private:
+  std::string_view cell() const { return {m_text + m_cellStart, m_write - m_cellStart}; }
+
   CsvTable& m_table;
+  char* m_text;
   CsvRow m_row;
-  std::string m_cell;
+  size_t m_write = 0;
+  size_t m_cellStart = 0;
   size_t m_width = 0;
   bool m_begun = false;
 };
+
+// Finds the end of a run of ordinary cell text: the next delimiter, quote or line end. Most
+// cells are short and most lines long, so it looks at eight bytes at a time where it can.
+class RunScanner {
+ public:
+  explicit RunScanner(char delimiter) : m_delimiter(delimiter), m_delimiters(broadcast(delimiter)) {}
+
+  size_t runEnd(std::string_view text, size_t i) const {
+    const size_t n = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t hits = zeroBytes(word ^ m_delimiters) | zeroBytes(word ^ broadcast('"')) |
+                                   zeroBytes(word ^ broadcast('\r')) | zeroBytes(word ^ broadcast('\n'));
+        if (hits != 0) return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
+      }
+    }
+    while (i < n && !isSpecial(text[i])) ++i;
+    return i;
+  }
+
+ private:
+  bool isSpecial(char c) const { return c == m_delimiter || c == '"' || c == '\r' || c == '\n'; }
+
+  static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  static constexpr std::uint64_t broadcast(char c) { return kOnes * static_cast<unsigned char>(c); }
+  // Sets the high bit of the lowest zero byte (bytes above it may be marked too, which does no
+  // harm as only the lowest mark is used).
+  static constexpr std::uint64_t zeroBytes(std::uint64_t x) { return (x - kOnes) & ~x & (kOnes << 7); }
+
+  char m_delimiter;
+  std::uint64_t m_delimiters;
+};
+
+// Blank runs do not start a row; plain loop, as find_first_not_of calls memchr for every byte.
+bool spacesAndTabsOnly(std::string_view run) {
+  for (char c : run)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+
+size_t countLines(std::string_view text) {
+  size_t lines = 1;
+  for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) ++lines;
+  return lines;
+}
+
+CsvTable splitOwnedText(std::string decoded) {
+  auto owned = std::make_shared<std::string>(std::move(decoded));
+  CsvTable table;
+  table.delimiter = guessDelimiter(*owned);
+  table.rows.reserve(countLines(*owned));
+  const char delimiter = table.delimiter;
+  const RunScanner scanner(delimiter);
+  // Reads ahead of the writes only, so the view always shows the bytes still to be read.
+  const std::string_view text = *owned;
+  RowBuilder row(table, owned->data());
+  bool quoted = false;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    if (quoted) {
+      const size_t quote = text.find('"', i);
+      if (quote == std::string_view::npos) {
+        row.append(i, n - i);
+        break;
+      }
+      row.append(i, quote - i);
+      if (quote + 1 < n && text[quote + 1] == '"') {
+        row.push('"');
+        i = quote + 2;
+      } else {
+        quoted = false;
+        i = quote + 1;
+      }
+      continue;
+    }
+    // Ordinary bytes are taken as one run up to the next delimiter, quote or line end.
+    const size_t end = scanner.runEnd(text, i);
+    if (end > i) {
+      if (!spacesAndTabsOnly(text.substr(i, end - i))) row.begin();
+      row.append(i, end - i);
+      i = end;
+      continue;
+    }
+    const char c = text[i++];
+    if (c == '"') {
+      row.begin();
+      if (row.cellIsBlank()) {
+        row.clearCell();
+        quoted = true;
+      } else {
+        row.push(c);
+      }
+    } else if (c == delimiter) {
+      row.begin();
+      row.endCell(i);
+    } else if (c == '\r' && i < n && text[i] == '\n') {
+      continue;
+    } else {
+      row.endRow(i);
+    }
+  }
+  if (row.pending()) row.endRow(n);
+  table.text = std::move(owned);
+  return table;
+}
 
 }  // namespace
 
@@ -70,64 +195,8 @@ char guessDelimiter(std::string_view text) {
   return count == 0 ? ',' : chosen;
 }
 
-CsvTable splitCsv(std::string_view text) {
-  CsvTable table;
-  table.delimiter = guessDelimiter(text);
-  const char delimiter = table.delimiter;
-  const auto special = [delimiter](char c) { return c == delimiter || c == '"' || c == '\r' || c == '\n'; };
-  RowBuilder row(table);
-  bool quoted = false;
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    if (quoted) {
-      const size_t quote = text.find('"', i);
-      if (quote == std::string_view::npos) {
-        row.cell().append(text.substr(i));
-        break;
-      }
-      row.cell().append(text.substr(i, quote - i));
-      if (quote + 1 < n && text[quote + 1] == '"') {
-        row.cell().push_back('"');
-        i = quote + 2;
-      } else {
-        quoted = false;
-        i = quote + 1;
-      }
-      continue;
-    }
-    // Ordinary bytes are taken as one run up to the next delimiter, quote or line end.
-    size_t end = i;
-    while (end < n && !special(text[end])) ++end;
-    if (end > i) {
-      const std::string_view run = text.substr(i, end - i);
-      if (run.find_first_not_of(" \t") != std::string_view::npos) row.begin();
-      row.cell().append(run);
-      i = end;
-      continue;
-    }
-    const char c = text[i++];
-    if (c == '"') {
-      row.begin();
-      if (row.cellIsBlank()) {
-        row.cell().clear();
-        quoted = true;
-      } else {
-        row.cell().push_back(c);
-      }
-    } else if (c == delimiter) {
-      row.begin();
-      row.endCell();
-    } else if (c == '\r' && i < n && text[i] == '\n') {
-      continue;
-    } else {
-      row.endRow();
-    }
-  }
-  if (row.pending()) row.endRow();
-  return table;
-}
+CsvTable splitCsv(std::string_view text) { return splitOwnedText(std::string(text)); }
 
-CsvTable readCsv(std::string_view bytes) { return splitCsv(decodeTextFile(bytes)); }
+CsvTable readCsv(std::string_view bytes) { return splitOwnedText(decodeTextFile(bytes)); }
 
 }  // namespace pv

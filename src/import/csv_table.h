@@ -1,15 +1,20 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pv {
 
-using CsvRow = std::vector<std::string>;
+// The cells of one line; they view the text of the table the row came from.
+using CsvRow = std::vector<std::string_view>;
 
 // A broker CSV file as trimmed text cells. A blank line is a row without cells, so that
 // row index + 1 is the file's line number as long as no quoted cell spans lines.
+// The cells view `text`, which copies of the table share: copying or moving a table keeps
+// its cells valid, and a row copied out stays valid while any table holding `text` lives.
 struct CsvTable {
+  std::shared_ptr<const std::string> text;
   std::vector<CsvRow> rows;
   char delimiter = ',';
 };

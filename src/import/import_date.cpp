@@ -96,8 +96,11 @@ DayNumber numericDate(const Tokens& t, DateOrder order) {
 DayNumber parseImportDate(std::string_view raw, DateOrder order) {
   std::string_view text = trimView(raw);
   if (text.empty()) return 0;
-  const std::string lower = lowerAscii(text);
-  if (const size_t asOf = lower.find(" as of "); asOf != std::string::npos) text = trimView(text.substr(asOf + 7));
+  // Only a text with a blank can say "as of"; most dates have none, so they skip the copy.
+  if (text.find(' ') != std::string_view::npos) {
+    const std::string lower = lowerAscii(text);
+    if (const size_t asOf = lower.find(" as of "); asOf != std::string::npos) text = trimView(text.substr(asOf + 7));
+  }
   if (!text.empty() && isDigit(text.front()) && text.find(':') != std::string_view::npos) {
     const size_t cut = text.find_first_of("T ");
     if (cut != std::string_view::npos && cut > 7) text = text.substr(0, cut);

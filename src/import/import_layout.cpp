@@ -55,7 +55,7 @@ const std::vector<SynonymList>& synonymLists() {
 
 // Every row passes these tests, so they compare in place instead of upper-casing a copy.
 bool firstCellStartsWith(const CsvRow& row, std::string_view upperPrefix) {
-  return !row.empty() && equalsNoCase(std::string_view(row.front()).substr(0, upperPrefix.size()), upperPrefix);
+  return !row.empty() && equalsNoCase(row.front().substr(0, upperPrefix.size()), upperPrefix);
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ HeaderRole headerRole(std::string_view header) {
 std::string_view cellFor(const CsvRow& row, const ImportLayout& layout, ColumnRole role) {
   for (size_t i = 0; i < layout.columnRoles.size(); ++i) {
     if (layout.columnRoles[i] != role) continue;
-    return i < row.size() ? std::string_view(row[i]) : std::string_view();
+    return i < row.size() ? row[i] : std::string_view();
   }
   return {};
 }

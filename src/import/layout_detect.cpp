@@ -15,7 +15,7 @@ namespace {
 bool passesRequiredHeaders(const CsvRow& row, const BuiltInLayout& layout) {
   std::vector<std::string> cells;
   cells.reserve(row.size());
-  for (const std::string& cell : row) cells.push_back(normalizeHeader(cell));
+  for (std::string_view cell : row) cells.push_back(normalizeHeader(cell));
   for (std::string_view required : layout.requiredHeaders) {
     const bool found = std::any_of(cells.begin(), cells.end(), [&](const std::string& cell) {
       return cell.find(required) != std::string::npos;
@@ -44,7 +44,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The first date of 8 or more characters written in the title lines above the header.
 DayNumber findAsOfDate(const CsvTable& table, int headerLine) {
   for (int r = 0; r < headerLine; ++r) {
-    for (const std::string& cell : table.rows[static_cast<size_t>(r)]) {
+    for (std::string_view cell : table.rows[static_cast<size_t>(r)]) {
       size_t i = 0;
       while (i < cell.size()) {
         if (!isDigit(cell[i])) {
@@ -54,7 +54,7 @@ DayNumber findAsOfDate(const CsvTable& table, int headerLine) {
         const size_t start = i;
         while (i < cell.size() && (isDigit(cell[i]) || cell[i] == '/' || cell[i] == '-')) ++i;
         if (i - start < 8) continue;
-        if (const DayNumber date = parseImportDate(std::string_view(cell).substr(start, i - start), DateOrder::monthDayYear))
+        if (const DayNumber date = parseImportDate(cell.substr(start, i - start), DateOrder::monthDayYear))
           return date;
       }
     }
@@ -112,7 +112,7 @@ bool tryHeaderlessQuicken(const CsvTable& table, ImportLayout& layout) {
 std::vector<ColumnRole> mapGenericColumns(const CsvRow& header) {
   std::vector<HeaderRole> found;
   found.reserve(header.size());
-  for (const std::string& cell : header) found.push_back(headerRole(cell));
+  for (std::string_view cell : header) found.push_back(headerRole(cell));
   std::vector<ColumnRole> roles(header.size(), ColumnRole::ignore);
   std::array<int, kColumnRoleCount> winner;
   winner.fill(-1);
@@ -143,7 +143,7 @@ bool tryGenericHeader(const CsvTable& table, ImportLayout& layout) {
   for (size_t r = 0; r < limit; ++r) {
     const CsvRow& row = table.rows[r];
     if (row.size() <= 1 || isCommentRow(row)) continue;
-    const auto named = std::count_if(row.begin(), row.end(), [](const std::string& cell) {
+    const auto named = std::count_if(row.begin(), row.end(), [](std::string_view cell) {
       return headerRole(cell).role != ColumnRole::ignore;
     });
     if (named < 2) continue;

@@ -72,7 +72,7 @@ void guessNumberStyle(const CsvTable& table, ImportLayout& layout) {
   for (size_t r = static_cast<size_t>(std::max(layout.firstDataRow, 0)); r < end; ++r) {
     const CsvRow& row = table.rows[r];
     if (isCommentRow(row)) continue;
-    for (const std::string& cell : row)
+    for (std::string_view cell : row)
       if (!dateEvidence(cell, votes)) numberEvidence(cell, votes);
   }
   layout.decimalComma = votes.decimalComma > votes.decimalPoint;

@@ -1,5 +1,8 @@
 #include "model/text_decode.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace pv {
 namespace {
 
@@ -10,6 +13,12 @@ constexpr unsigned short kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+bool eightAsciiBytes(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return (word & 0x8080808080808080ULL) == 0;
+}
 
 std::string decodeUtf16Le(std::string_view bytes) {
   std::string out;
@@ -57,6 +66,11 @@ bool isValidUtf8(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
+    // Most text is plain ASCII, which needs no closer look.
+    if (i + 8 <= n && eightAsciiBytes(text.data() + i)) {
+      i += 8;
+      continue;
+    }
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
       ++i;

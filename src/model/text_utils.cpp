@@ -15,7 +15,7 @@ char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Converts the cleaned digits the way strtod would, without depending on the C locale.
-std::optional<double> convertClean(const std::string& clean) {
+std::optional<double> convertClean(std::string_view clean) {
   double value = 0;
   const char* first = clean.data();
   const char* last = first + clean.size();
@@ -23,10 +23,21 @@ std::optional<double> convertClean(const std::string& clean) {
   if (ptr == first) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
     const auto e = clean.find('e');
-    const bool hugeExponent = e != std::string::npos && e + 1 < clean.size() && clean[e + 1] != '-';
+    const bool hugeExponent = e != std::string_view::npos && e + 1 < clean.size() && clean[e + 1] != '-';
     value = hugeExponent ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return value;
+}
+
+// Digits with at most one point and nothing else: what most cells hold, already clean.
+bool isPlainDecimal(std::string_view text) {
+  bool point = false, digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c == '.' && !point) point = true;
+    else return false;
+  }
+  return digit;
 }
 
 }  // namespace
@@ -90,8 +101,17 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
 std::optional<double> parseNumber(std::string_view raw, bool commaIsDecimal) {
   const std::string_view text = trimView(raw);
   if (text.empty()) return std::nullopt;
-  const std::string lower = lowerAscii(text);
-  if (lower == "--" || lower == "-" || lower == "n/a" || lower == "na" || lower == "nan") return std::nullopt;
+  if (text.size() <= 3 && (text == "--" || text == "-" || equalsNoCase(text, "n/a") || equalsNoCase(text, "na") ||
+                           equalsNoCase(text, "nan")))
+    return std::nullopt;
+  if (!commaIsDecimal) {
+    const bool minus = text.front() == '-';
+    if (const std::string_view digits = text.substr(minus ? 1 : 0); isPlainDecimal(digits)) {
+      const auto value = convertClean(digits);
+      if (!value) return std::nullopt;
+      return minus ? -*value : *value;
+    }
+  }
 
   std::string clean;
   clean.reserve(text.size());
@@ -125,13 +145,12 @@ std::optional<double> parseNumber(std::string_view raw, bool commaIsDecimal) {
 }
 
 std::string normalizeSymbol(std::string_view text) {
-  std::string s = upperAscii(trimView(text));
-  size_t lead = 0;
-  while (lead < s.size() && s[lead] == '$') ++lead;
-  s.erase(0, lead);
-  while (!s.empty() && s.back() == '*') s.pop_back();
-  s = trimText(s);
-  if (s.empty() || s.size() > 20) return {};
+  std::string_view kept = trimView(text);
+  while (!kept.empty() && kept.front() == '$') kept.remove_prefix(1);
+  while (!kept.empty() && kept.back() == '*') kept.remove_suffix(1);
+  kept = trimView(kept);
+  if (kept.empty() || kept.size() > 20) return {};
+  std::string s = upperAscii(kept);
   bool onlyDigitsAndDots = true;
   bool hasDot = false;
   for (char& c : s) {

@@ -233,5 +233,27 @@ TEST(ConvertCsv, DecimalCommaAndDayFirstFiles) {
   EXPECT_DOUBLE_EQ(r.rows[0].transaction.fees, 1.25);
 }
 
+// Long files are collected in blocks before the result list is filled: order, line numbers
+// and the cash rows that follow their trade survive the block boundaries.
+TEST(ConvertCsv, LongFilesKeepEveryRowInOrder) {
+  std::string text = "Action,Date,Account,Security,Optional Symbol,Shares,Price,Amount,Commission/Fee\n";
+  constexpr int kTrades = 700;
+  for (int i = 0; i < kTrades; ++i)
+    text += (i % 3 == 0 ? "BuyX,1/4/2024,Brokerage,Widget Corp,WDGT," : "Buy,1/4/2024,Brokerage,Widget Corp,WDGT,") +
+            std::to_string(i + 1) + ",2,,\n";
+  const ImportResult r = convertText(text);
+  ASSERT_EQ(r.rows.size(), static_cast<size_t>(kTrades + (kTrades + 2) / 3));
+  size_t k = 0;
+  for (int i = 0; i < kTrades; ++i) {
+    ASSERT_EQ(r.rows[k].line, i + 2);
+    EXPECT_DOUBLE_EQ(r.rows[k].transaction.shares, i + 1);
+    ++k;
+    if (i % 3 != 0) continue;
+    EXPECT_EQ(r.rows[k].line, i + 2);
+    EXPECT_EQ(r.rows[k].transaction.type, T::deposit);
+    ++k;
+  }
+}
+
 }  // namespace
 }  // namespace pv

@@ -58,5 +58,19 @@ TEST(CsvTable, ReadCsvDecodesWindows1252AndUtf16) {
   EXPECT_EQ(readCsv(utf16).rows[0], (CsvRow{"a", "b"}));
 }
 
+// Cells view the text the table owns; copies share it, so they stay valid after the table
+// they were read into is gone.
+TEST(CsvTable, CopiesAndMovesKeepTheirCells) {
+  CsvTable copy;
+  {
+    CsvTable original = splitCsv("\"a\"\"b\",  c  \ntext longer than a short string,d\n");
+    copy = original;
+    const CsvTable moved = std::move(original);
+    EXPECT_EQ(moved.rows[1], (CsvRow{"text longer than a short string", "d"}));
+  }
+  EXPECT_EQ(copy.rows[0], (CsvRow{"a\"b", "c"}));
+  EXPECT_EQ(copy.rows[1], (CsvRow{"text longer than a short string", "d"}));
+}
+
 }  // namespace
 }  // namespace pv

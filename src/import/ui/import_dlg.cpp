@@ -41,7 +41,7 @@ int scaled(const QWidget* widget, int width) { return width * widget->logicalDpi
 std::string sampleCell(const CsvTable& table, int firstDataRow, size_t column) {
   const size_t from = static_cast<size_t>(std::max(firstDataRow, 0));
   for (size_t r = from; r < table.rows.size() && r < from + kSampleRows; ++r)
-    if (column < table.rows[r].size() && !table.rows[r][column].empty()) return table.rows[r][column];
+    if (column < table.rows[r].size() && !table.rows[r][column].empty()) return std::string(table.rows[r][column]);
   return {};
 }
 
