@@ -8,6 +8,8 @@
 #include "model/datastore.h"
 #include "model/text_utils.h"
 
+#include "benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -157,4 +159,4 @@ BENCHMARK(commitTwice)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return pv::bench::runBenchmarks(argc, argv); }
