@@ -8,7 +8,8 @@
 # `ledger balance --lots` of the open lots as well when --lots is given (it grows
 # quadratically: minutes at 100,000 transactions). Checks that the realized FIFO gains agree to
 # the cent and, with --lots, that the open lots are the same; prints times, peak memory and
-# the ratios. Needs the `ledger` package and GNU time.
+# the ratios (best of RUNS runs each, default 3; --lots runs once). Needs the `ledger` package
+# and GNU time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -49,18 +50,26 @@ for t in txns:
     out.write(f"    Assets:Cash  ${shares * price:.2f}\n    Income:Gains\n\n")
 PY
 
-# Runs a command with its output to a file; records wall seconds, CPU seconds and peak KB.
+# Runs a command RUNS times (default 3) with its output to a file and keeps the wall seconds,
+# CPU seconds and peak KB of the fastest run: on a shared machine noise only ever adds time.
+runs=${RUNS:-3}
 timed() {
-  local name=$1 out=$2
+  local name=$1 out=$2 best="" run
   shift 2
-  /usr/bin/time -f "%e %U %S %M" -o "$work/$name.time" "$@" >"$out"
+  for ((run = 0; run < runs; ++run)); do
+    /usr/bin/time -f "%e %U %S %M" -o "$work/$name.try" "$@" >"$out"
+    if [ -z "$best" ] || awk -v a="$(cut -d' ' -f1 "$work/$name.try")" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=$(cut -d' ' -f1 "$work/$name.try")
+      cp "$work/$name.try" "$work/$name.time"
+    fi
+  done
 }
 timed parse /dev/null "$build/bin/parse_json_file" "$work/portfolios.json"
 timed pennyvale "$work/positions.json" "$build/bin/pennyvale-cli" positions --file "$work/portfolios.json" --json
 timed ledger_reg "$work/gains.txt" ledger -f "$work/history.ledger" register Income:Gains \
   --format '%(quantity(scrub(display_amount)))\n'
 if [ "$lots" = "--lots" ]; then
-  timed ledger_lots "$work/lots.txt" ledger -f "$work/history.ledger" balance Assets:Broker --lots --flat --no-total
+  runs=1 timed ledger_lots "$work/lots.txt" ledger -f "$work/history.ledger" balance Assets:Broker --lots --flat --no-total
 fi
 
 python3 - "$work" "$count" "$symbols" <<'PY'

@@ -72,7 +72,9 @@ void writeRealized(JsonTextWriter& w, const RealizedLot& r) {
   w.endObject();
 }
 
+// One position or realized piece per line.
 void writeResult(JsonTextWriter& w, const PortfolioResult& result) {
+  w.setLineDepth(2);
   w.beginObject();
   w.key("positions");
   w.beginArray();

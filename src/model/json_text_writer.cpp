@@ -96,6 +96,7 @@ void appendJsonDouble(std::string& out, double value) {
 }
 
 void JsonTextWriter::newline() {
+  if (m_depth > m_lineDepth) return;
   m_out.push_back('\n');
   m_out.append(static_cast<size_t>(m_depth), '\t');
 }
@@ -117,7 +118,7 @@ void JsonTextWriter::key(std::string_view name) {
   newline();
   m_first = false;
   appendJsonString(m_out, name);
-  m_out.append(": ");
+  m_out.append(m_depth > m_lineDepth ? ":" : ": ");
   m_afterKey = true;
 }
 
@@ -128,9 +129,14 @@ void JsonTextWriter::beginObject() {
   m_first = true;
 }
 
-void JsonTextWriter::endObject() {
+void JsonTextWriter::closeContainer() {
+  const bool membersOnLines = m_depth <= m_lineDepth;
   --m_depth;
-  if (!m_first) newline();
+  if (!m_first && membersOnLines) newline();
+}
+
+void JsonTextWriter::endObject() {
+  closeContainer();
   m_out.push_back('}');
   m_first = false;
   constexpr size_t kSpillSize = 1 << 20;
@@ -148,8 +154,7 @@ void JsonTextWriter::beginArray() {
 }
 
 void JsonTextWriter::endArray() {
-  --m_depth;
-  if (!m_first) newline();
+  closeContainer();
   m_out.push_back(']');
   m_first = false;
 }

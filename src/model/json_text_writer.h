@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,10 @@ class JsonTextWriter {
   using Spill = std::function<void(std::string_view text)>;
   JsonTextWriter(std::string& out, Spill spill) : m_out(out), m_spill(std::move(spill)) {}
 
+  // Containers nested deeper than `depth` go on one line with no blanks: one line per record
+  // keeps a long list readable at half the size.
+  void setLineDepth(int depth) { m_lineDepth = depth; }
+
   void beginObject();
   void endObject();
   void beginArray();
@@ -33,10 +38,12 @@ class JsonTextWriter {
  private:
   void beforeValue();
   void newline();
+  void closeContainer();
 
   std::string& m_out;
   Spill m_spill;
   int m_depth = 0;
+  int m_lineDepth = INT_MAX;
   bool m_first = true;       // no member or element yet in the open container
   bool m_afterKey = false;   // the next value completes a member
 };
