@@ -4,7 +4,6 @@
 #include "import/builtin_layouts.h"
 #include "import/cash_side_row.h"
 #include "import/import_date.h"
-#include "import/import_row_blocks.h"
 #include "import/security_rules.h"
 #include "model/text_utils.h"
 
@@ -82,7 +81,6 @@ class CsvConverter {
   const ImportLayout& m_layout;
   std::array<size_t, kColumnRoleCount> m_columns;  // the first column of each role; past any row when none
   ImportResult m_result;
-  ImportRowBlocks m_listed;
   const CsvRow* m_header = nullptr;
   int m_statusColumn = -1;
   int m_accountTypeColumn = -1;
@@ -174,6 +172,9 @@ ImportResult CsvConverter::run() {
   }
   prepare();
   const size_t first = static_cast<size_t>(std::max(m_layout.firstDataRow, 0));
+  // Most data lines give one row; reserving for all of them spares moving the rows as the list
+  // grows, and pages of the reserve that stay unused are never touched.
+  if (first < m_table.rows.size()) m_result.rows.reserve(m_table.rows.size() - first);
   for (size_t r = first; r < m_table.rows.size(); ++r) {
     const CsvRow& row = m_table.rows[r];
     if (row.empty() || isCommentRow(row)) continue;
@@ -193,7 +194,6 @@ ImportResult CsvConverter::run() {
     }
     convertRow(row, static_cast<int>(r));
   }
-  m_listed.moveTo(m_result.rows);
   addSummary();
   return std::move(m_result);
 }
@@ -459,7 +459,7 @@ void CsvConverter::list(ImportRow&& row) {
   m_result.addAccount(row.account);
   if (!row.transaction.symbol.empty() && !row.securityName.empty())
     m_result.names.try_emplace(row.transaction.symbol, row.securityName);
-  m_listed.push(std::move(row));
+  m_result.rows.push_back(std::move(row));
 }
 
 void CsvConverter::addSummary() {
