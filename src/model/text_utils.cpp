@@ -1,6 +1,8 @@
 #include "model/text_utils.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +40,31 @@ bool isPlainDecimal(std::string_view text) {
     else return false;
   }
   return digit;
+}
+
+// A plain decimal (as isPlainDecimal) of at most 15 digits, read without the general parser:
+// its digits and the power of ten it is divided by are both exact doubles, so the one division
+// rounds the same way the full conversion would. Anything else is left to the slower paths.
+std::optional<double> shortPlainDecimal(std::string_view text) {
+  constexpr size_t kExactDigits = 15;
+  static constexpr std::array<double, kExactDigits + 1> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t digits = 0;
+  size_t count = 0, decimals = 0;
+  bool point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++count > kExactDigits) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  return static_cast<double>(digits) / kPowers[decimals];
 }
 
 }  // namespace
@@ -106,7 +133,9 @@ std::optional<double> parseNumber(std::string_view raw, bool commaIsDecimal) {
     return std::nullopt;
   if (!commaIsDecimal) {
     const bool minus = text.front() == '-';
-    if (const std::string_view digits = text.substr(minus ? 1 : 0); isPlainDecimal(digits)) {
+    const std::string_view digits = text.substr(minus ? 1 : 0);
+    if (const auto value = shortPlainDecimal(digits)) return minus ? -*value : *value;
+    if (isPlainDecimal(digits)) {
       const auto value = convertClean(digits);
       if (!value) return std::nullopt;
       return minus ? -*value : *value;
