@@ -67,6 +67,7 @@ class CsvConverter {
   bool startsNewSection(const CsvRow& row);
   bool isCancelledOrder(const CsvRow& row) const;
   void convertRow(const CsvRow& row, int index);
+  void fillRow(ImportRow& ir, const CsvRow& row, int index);
   void convertOption(ImportRow& ir, const CsvRow& row, std::string_view rawSymbol, const RowNumbers& n);
   // True when the row was consumed by the money-market rules.
   bool handleMoneyMarket(ImportRow& ir, const CsvRow& row, const RowNumbers& n);
@@ -94,6 +95,10 @@ class CsvConverter {
   size_t m_lastDateSize = 0;
   DayNumber m_lastDate = 0;
   ActionCache m_actions;
+  // The row being converted stands already at the end of the list: moving a finished row
+  // there would cost about as much as building it.
+  const ImportRow* m_building = nullptr;
+  bool m_buildingListed = false;
 
   int m_skippedMoneyMarket = 0, m_movedCash = 0, m_moneyMarketIncome = 0, m_cancelled = 0, m_options = 0;
   int m_listedUnrecognized = 0;
@@ -199,7 +204,17 @@ ImportResult CsvConverter::run() {
 }
 
 void CsvConverter::convertRow(const CsvRow& row, int index) {
-  ImportRow ir;
+  const size_t at = m_result.rows.size();
+  ImportRow& ir = m_result.rows.emplace_back();
+  m_building = &ir;
+  m_buildingListed = false;
+  fillRow(ir, row, index);
+  // A row that yields nothing is taken out again (any cash side listed after it moves up).
+  if (!m_buildingListed) m_result.rows.erase(m_result.rows.begin() + static_cast<std::ptrdiff_t>(at));
+  m_building = nullptr;
+}
+
+void CsvConverter::fillRow(ImportRow& ir, const CsvRow& row, int index) {
   ir.line = index + 1;
   ir.transaction.source = m_layout.name;
   ir.account = std::string(cellOf(row, R::account));
@@ -358,7 +373,7 @@ void CsvConverter::convertTransaction(ImportRow& ir, const CsvRow& row, const Ro
   }
   t.type = cls.type;
   if (m_accountTypeColumn >= 0 && static_cast<size_t>(m_accountTypeColumn) < row.size() &&
-      upperAscii(row[static_cast<size_t>(m_accountTypeColumn)]) == "SHORT") {
+      equalsNoCase(row[static_cast<size_t>(m_accountTypeColumn)], "SHORT")) {
     if (t.type == T::sell) t.type = T::shortsell;
     else if (t.type == T::buy) t.type = T::buytocover;
   }
@@ -459,7 +474,8 @@ void CsvConverter::list(ImportRow&& row) {
   m_result.addAccount(row.account);
   if (!row.transaction.symbol.empty() && !row.securityName.empty())
     m_result.names.try_emplace(row.transaction.symbol, row.securityName);
-  m_result.rows.push_back(std::move(row));
+  if (&row == m_building) m_buildingListed = true;
+  else m_result.rows.push_back(std::move(row));
 }
 
 void CsvConverter::addSummary() {
