@@ -4,6 +4,9 @@
 #include "model/text_utils.h"
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 
@@ -72,6 +75,18 @@ class RunScanner {
 
   size_t runEnd(std::string_view text, size_t i) const {
     const size_t n = text.size();
+#if defined(__SSE2__)
+    // Sixteen bytes in one step where the processor offers it: most runs end inside the first.
+    const __m128i delimiters = _mm_set1_epi8(m_delimiter), quotes = _mm_set1_epi8('"');
+    const __m128i returns = _mm_set1_epi8('\r'), newlines = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, delimiters), _mm_cmpeq_epi8(block, quotes)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, newlines)));
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
