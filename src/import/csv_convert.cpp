@@ -5,6 +5,7 @@
 #include "import/cash_side_row.h"
 #include "import/import_date.h"
 #include "import/security_rules.h"
+#include "import/symbol_cache.h"
 #include "model/text_utils.h"
 
 #include <array>
@@ -95,6 +96,8 @@ class CsvConverter {
   size_t m_lastDateSize = 0;
   DayNumber m_lastDate = 0;
   ActionCache m_actions;
+  SymbolCache m_symbols;
+  const SymbolCache::Facts* m_rowSymbol = nullptr;  // what the symbol cell of the row being converted says
   // The row being converted stands already at the end of the list: moving a finished row
   // there would cost about as much as building it.
   const ImportRow* m_building = nullptr;
@@ -222,9 +225,10 @@ void CsvConverter::fillRow(ImportRow& ir, const CsvRow& row, int index) {
   ir.securityName = std::string(cellOf(row, R::securityName));
   ir.cusip = std::string(cellOf(row, R::cusip));
   const std::string_view rawSymbol = cellOf(row, R::symbol);
-  ir.transaction.symbol = normalizeSymbol(rawSymbol);
+  m_rowSymbol = &m_symbols.facts(rawSymbol);
+  ir.transaction.symbol = m_rowSymbol->symbol;
   ir.inFile = std::string(cellOf(row, R::action));
-  const bool option = isOptionSymbol(rawSymbol) || (!m_layout.holdsPositions && m_actions.isOption(ir.inFile));
+  const bool option = m_rowSymbol->option || (!m_layout.holdsPositions && m_actions.isOption(ir.inFile));
   std::string& symbol = ir.transaction.symbol;
   if (symbol.empty() && !option) symbol = symbolFromName(ir.securityName);
   if (symbol.empty() && ir.securityName.empty()) ir.securityName = ir.cusip;
@@ -266,7 +270,10 @@ void CsvConverter::convertOption(ImportRow& ir, const CsvRow& row, std::string_v
 
 bool CsvConverter::handleMoneyMarket(ImportRow& ir, const CsvRow& row, const RowNumbers& n) {
   Transaction& t = ir.transaction;
-  const bool moneyMarket = isMoneyMarketSymbol(t.symbol) || (t.symbol.empty() && isMoneyMarketName(ir.securityName));
+  // Without a symbol in its cell, the row's symbol (if any) was taken from the security name.
+  const bool fromCell = !m_rowSymbol->symbol.empty();
+  const bool moneyMarket = (fromCell ? m_rowSymbol->moneyMarket : isMoneyMarketSymbol(t.symbol)) ||
+                           (t.symbol.empty() && isMoneyMarketName(ir.securityName));
   if (!m_layout.skipMoneyMarket || !moneyMarket) return false;
   const double amount = n.amount.value_or(0);
   const bool transfer = m_actions.isTransfer(ir.inFile);
