@@ -162,7 +162,8 @@ CsvTable splitOwnedText(std::string decoded) {
       if (!spacesAndTabsOnly(text.substr(i, end - i))) row.begin();
       row.append(i, end - i);
       i = end;
-      continue;
+      // The byte that ended the run is handled right here rather than scanned for again.
+      if (i == n) break;
     }
     const char c = text[i++];
     if (c == '"') {
