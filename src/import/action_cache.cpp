@@ -10,18 +10,13 @@ int signIndex(double x) { return std::fabs(x) < 1e-9 ? 0 : (x > 0 ? 1 : 2); }
 }  // namespace
 
 ActionCache::Entry& ActionCache::entry(const std::string& action) {
-  if (m_lastAction && *m_lastAction == action) return *m_lastEntry;
-  auto found = m_entries.find(action);
-  if (found == m_entries.end()) {
+  return m_entries.get(action, [&action] {
     Entry e;
     e.option = isOptionAction(action);
     e.transfer = isQuickenTransferAction(action);
     e.ignored = isIgnoredAction(action);
-    found = m_entries.emplace(action, e).first;
-  }
-  m_lastAction = &found->first;
-  m_lastEntry = &found->second;
-  return found->second;
+    return e;
+  });
 }
 
 const ActionClass& ActionCache::classify(const std::string& action, double shares, double amount) {

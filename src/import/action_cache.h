@@ -1,10 +1,10 @@
 #pragma once
 #include "import/action_classifier.h"
+#include "import/remembered_lookups.h"
 
 #include <array>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace pv {
 
@@ -27,11 +27,8 @@ class ActionCache {
   };
   Entry& entry(const std::string& action);
 
-  std::unordered_map<std::string, Entry> m_entries;
-  // The conversion of one row asks about its action several times in a row; the map's
-  // elements never move, so the last one found can be kept.
-  const std::string* m_lastAction = nullptr;
-  Entry* m_lastEntry = nullptr;
+  // The conversion of one row asks about its action several times in a row.
+  RememberedLookups<Entry> m_entries;
 };
 
 }  // namespace pv

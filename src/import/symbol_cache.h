@@ -1,5 +1,6 @@
 #pragma once
-#include <map>
+#include "import/remembered_lookups.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,7 @@ class SymbolCache {
   const Facts& facts(std::string_view cell);
 
  private:
-  std::map<std::string, Facts, std::less<>> m_facts;
-  // Consecutive rows often trade the same security; the map's elements never move.
-  const std::string* m_lastCell = nullptr;
-  const Facts* m_lastFacts = nullptr;
+  RememberedLookups<Facts> m_facts;
 };
 
 }  // namespace pv

@@ -62,6 +62,14 @@ void appendUtf8(std::string& out, unsigned cp) {
   }
 }
 
+size_t utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 bool isValidUtf8(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
@@ -71,17 +79,8 @@ bool isValidUtf8(std::string_view text) {
       i += 8;
       continue;
     }
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else return false;
-    if (i + length > n) return false;
+    const size_t length = utf8SequenceLength(static_cast<unsigned char>(text[i]));
+    if (length == 0 || i + length > n) return false;
     for (size_t k = 1; k < length; ++k)
       if (!isContinuation(static_cast<unsigned char>(text[i + k]))) return false;
     i += length;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace pv {
 // after FF FE, keeps valid UTF-8 as it is and reads anything else as Windows-1252.
 std::string decodeTextFile(std::string_view bytes);
 bool isValidUtf8(std::string_view text);
+// Bytes in a UTF-8 sequence that starts with `lead`, as isValidUtf8 reads it (1 for ASCII);
+// 0 for a byte that cannot start one.
+size_t utf8SequenceLength(unsigned char lead);
 // Appends one code point (up to U+FFFF here; larger ones too) as UTF-8.
 void appendUtf8(std::string& out, unsigned codePoint);
 

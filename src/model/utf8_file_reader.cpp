@@ -9,21 +9,13 @@ namespace {
 
 constexpr size_t kPieceSize = 1 << 16;
 
-// Bytes in a sequence that starts with `lead`, for the leads UTF-8 allows; 0 for others.
-size_t sequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // The length of `bytes` without a sequence that its end cuts short.
 size_t withoutUnfinishedEnd(std::string_view bytes) {
   const size_t n = bytes.size();
   for (size_t back = 1; back <= 3 && back <= n; ++back) {
     const auto byte = static_cast<unsigned char>(bytes[n - back]);
     if ((byte & 0xC0) == 0x80) continue;
-    return sequenceLength(byte) > back ? n - back : n;
+    return utf8SequenceLength(byte) > back ? n - back : n;
   }
   return n;
 }
@@ -66,7 +58,7 @@ void Utf8FileReader::readPiece() {
 
 void Utf8FileReader::checkPiece(std::string_view piece) {
   if (!m_unfinished.empty()) {
-    const size_t missing = sequenceLength(static_cast<unsigned char>(m_unfinished[0])) - m_unfinished.size();
+    const size_t missing = utf8SequenceLength(static_cast<unsigned char>(m_unfinished[0])) - m_unfinished.size();
     const size_t take = std::min(missing, piece.size());
     m_unfinished.append(piece.substr(0, take));
     piece.remove_prefix(take);
