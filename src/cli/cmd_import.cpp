@@ -44,15 +44,17 @@ json transactionJson(const Transaction& t) {
   return out;
 }
 
-json rowJson(const ImportRow& row) {
+// The row's transaction as the commit would store it, with the review's facts beside it.
+json rowJson(const ImportRow& row, const std::string& source) {
   json out = transactionJson(row.transaction);
-  out["account"] = row.account;
+  if (!source.empty()) out["source"] = source;
+  out["account"] = row.account.str();
   out["checked"] = row.checked;
-  out["cusip"] = row.cusip;
+  out["cusip"] = row.cusip.str();
   out["importNote"] = row.importNote;
-  out["inFile"] = row.inFile;
+  out["inFile"] = row.inFile.str();
   out["line"] = row.line;
-  out["securityName"] = row.securityName;
+  out["securityName"] = row.securityName.str();
   if (row.splitSharesAdded != 0) out["splitSharesAdded"] = row.splitSharesAdded;
   return out;
 }
@@ -73,7 +75,7 @@ json layoutJson(const ImportLayout& layout) {
 
 json resultJson(const ImportFile& file, const ImportResult& result) {
   json rows = json::array();
-  for (const ImportRow& row : result.rows) rows.push_back(rowJson(row));
+  for (const ImportRow& row : result.rows) rows.push_back(rowJson(row, result.transactionSource));
   return {{"kind", importKindName(file.kind)},
           {"source", result.source},
           {"holdsPositions", result.holdsPositions},

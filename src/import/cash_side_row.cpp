@@ -23,7 +23,6 @@ std::optional<ImportRow> makeCashSideRow(const ImportRow& row, double givenAmoun
   if (!(std::fabs(value) >= 1e-9)) return std::nullopt;
   ImportRow cash;
   cash.transaction.date = t.date;
-  cash.transaction.source = t.source;
   cash.account = row.account;
   cash.inFile = row.inFile;
   cash.line = row.line;
@@ -31,7 +30,7 @@ std::optional<ImportRow> makeCashSideRow(const ImportRow& row, double givenAmoun
   const bool leaves = value > 0;
   cash.transaction.type = leaves ? T::withdrawal : T::deposit;
   cash.transaction.amount = std::fabs(value);
-  cash.transaction.note = (leaves ? "Cash to another account (" : "Cash from another account (") + row.inFile + ")";
+  cash.transaction.note = (leaves ? "Cash to another account (" : "Cash from another account (") + row.inFile.str() + ")";
   if (!row.checked) cash.importNote = "Cash side of line " + std::to_string(row.line) + ": check it together with that row";
   return cash;
 }

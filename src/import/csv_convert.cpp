@@ -24,6 +24,11 @@ const char* const kNoSymbolNote = "No symbol: type one in the Symbol column";
 bool isZero(double x) { return std::fabs(x) < 1e-9; }
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// The text a row keeps of a cell: one shared copy for every row with the same cell text.
+const SharedText& shared(RememberedLookups<SharedText>& texts, std::string_view cell) {
+  return texts.get(cell, [cell] { return SharedText(cell); });
+}
+
 bool isIncome(T type) { return type == T::dividend || type == T::distribution || type == T::interest; }
 
 // A line such as an account title: only the first cell has text.
@@ -97,7 +102,11 @@ class CsvConverter {
   DayNumber m_lastDate = 0;
   ActionCache m_actions;
   SymbolCache m_symbols;
-  const SymbolCache::Facts* m_rowSymbol = nullptr;  // what the symbol cell of the row being converted says
+  // The texts rows keep of their account, security name and CUSIP cells, one per distinct text.
+  RememberedLookups<SharedText> m_accounts, m_names, m_cusips;
+  // What the symbol and action cells of the row being converted say.
+  const SymbolCache::Facts* m_rowSymbol = nullptr;
+  ActionCache::Action* m_rowAction = nullptr;
   // The row being converted stands already at the end of the list: moving a finished row
   // there would cost about as much as building it.
   const ImportRow* m_building = nullptr;
@@ -169,6 +178,7 @@ bool CsvConverter::isCancelledOrder(const CsvRow& row) const {
 
 ImportResult CsvConverter::run() {
   m_result.source = m_layout.name + (m_layout.holdsPositions ? " (positions CSV)" : " (CSV)");
+  m_result.transactionSource = m_layout.name;
   m_result.holdsPositions = m_layout.holdsPositions;
   if (!hasRole(m_layout, R::symbol) && !hasRole(m_layout, R::securityName) && !hasRole(m_layout, R::cusip)) {
     m_result.messages.emplace_back("Map a column to Symbol (or Security name) to import.");
@@ -219,16 +229,16 @@ void CsvConverter::convertRow(const CsvRow& row, int index) {
 
 void CsvConverter::fillRow(ImportRow& ir, const CsvRow& row, int index) {
   ir.line = index + 1;
-  ir.transaction.source = m_layout.name;
-  ir.account = std::string(cellOf(row, R::account));
-  if (ir.account.empty()) ir.account = m_accountTitle;
-  ir.securityName = std::string(cellOf(row, R::securityName));
-  ir.cusip = std::string(cellOf(row, R::cusip));
+  const std::string_view account = cellOf(row, R::account);
+  ir.account = shared(m_accounts, account.empty() ? std::string_view(m_accountTitle) : account);
+  ir.securityName = shared(m_names, cellOf(row, R::securityName));
+  ir.cusip = shared(m_cusips, cellOf(row, R::cusip));
   const std::string_view rawSymbol = cellOf(row, R::symbol);
   m_rowSymbol = &m_symbols.facts(rawSymbol);
   ir.transaction.symbol = m_rowSymbol->symbol;
-  ir.inFile = std::string(cellOf(row, R::action));
-  const bool option = m_rowSymbol->option || (!m_layout.holdsPositions && m_actions.isOption(ir.inFile));
+  m_rowAction = &m_actions.action(cellOf(row, R::action));
+  ir.inFile = m_rowAction->text();
+  const bool option = m_rowSymbol->option || (!m_layout.holdsPositions && m_rowAction->isOption());
   std::string& symbol = ir.transaction.symbol;
   if (symbol.empty() && !option) symbol = symbolFromName(ir.securityName);
   if (symbol.empty() && ir.securityName.empty()) ir.securityName = ir.cusip;
@@ -276,13 +286,13 @@ bool CsvConverter::handleMoneyMarket(ImportRow& ir, const CsvRow& row, const Row
                            (t.symbol.empty() && isMoneyMarketName(ir.securityName));
   if (!m_layout.skipMoneyMarket || !moneyMarket) return false;
   const double amount = n.amount.value_or(0);
-  const bool transfer = m_actions.isTransfer(ir.inFile);
+  const bool transfer = m_rowAction->isTransfer();
   if (!m_layout.holdsPositions && m_hasAction && !transfer) {
-    const ActionClass& cls = m_actions.classify(ir.inFile, n.shares, amount);
+    const ActionClass& cls = m_rowAction->classify(n.shares, amount);
     if (cls.recognized && isIncome(cls.type) && amount > 0) {
       t.date = dateOf(row);
       if (t.date == 0) return true;
-      const std::string fund = t.symbol.empty() ? ir.securityName : t.symbol;
+      const std::string fund = t.symbol.empty() ? ir.securityName.str() : t.symbol;
       t.type = T::interest;
       t.amount = std::fabs(amount);
       t.symbol.clear();
@@ -300,7 +310,7 @@ bool CsvConverter::handleMoneyMarket(ImportRow& ir, const CsvRow& row, const Row
   }
   ++m_skippedMoneyMarket;
   if (!transfer || !m_hasAction || m_layout.holdsPositions) return true;
-  const ActionClass& cls = m_actions.classify(ir.inFile, n.shares, amount);
+  const ActionClass& cls = m_rowAction->classify(n.shares, amount);
   t.date = dateOf(row);
   if (!cls.recognized || t.date == 0) return true;
   t.type = cls.type;
@@ -361,9 +371,9 @@ void CsvConverter::convertTransaction(ImportRow& ir, const CsvRow& row, const Ro
   ActionClass cls;
   bool unrecognized = false;
   if (m_hasAction) {
-    cls = m_actions.classify(ir.inFile, n.shares, n.amount.value_or(0));
+    cls = m_rowAction->classify(n.shares, n.amount.value_or(0));
     if (!cls.recognized) {
-      if (m_actions.isIgnored(ir.inFile)) return;
+      if (m_rowAction->isIgnored()) return;
       unrecognized = true;
       ir.checked = false;
       const std::string upper = upperAscii(ir.inFile);
@@ -470,7 +480,7 @@ void CsvConverter::finish(ImportRow& ir, const RowNumbers& n, bool unrecognized)
     }
   }
   if (unrecognized) ++m_listedUnrecognized;
-  const bool transfer = m_actions.isTransfer(ir.inFile);
+  const bool transfer = m_rowAction->isTransfer();
   std::optional<ImportRow> cash;
   if (transfer) cash = makeCashSideRow(ir, n.amount.value_or(0));
   list(std::move(ir));

@@ -99,6 +99,7 @@ CommitCounts commitImport(DataStore& store, Node& portfolio, const ImportResult&
   for (const ImportRow* row : selected) {
     Transaction t = row->transaction;
     t.id = 0;
+    t.source = result.transactionSource;
     if (isSharesAddedSplit(*row)) {
       const auto total = splitTotals.find({t.date, t.symbol});
       if (total == splitTotals.end()) continue;  // folded into the first row of its day

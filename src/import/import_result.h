@@ -1,4 +1,5 @@
 #pragma once
+#include "import/shared_text.h"
 #include "model/records.h"
 
 #include <map>
@@ -9,11 +10,11 @@ namespace pv {
 
 // One proposed transaction read from an import file, with what the review shows beside it.
 struct ImportRow {
-  Transaction transaction;  // id 0 and no lot picks
-  std::string securityName;
-  std::string cusip;
-  std::string account;
-  std::string inFile;             // the action text as the file has it
+  Transaction transaction;  // id 0, no lot picks, and no source (the result names it once)
+  SharedText securityName;
+  SharedText cusip;
+  SharedText account;
+  SharedText inFile;              // the action text as the file has it
   double splitSharesAdded = 0;    // a split given as shares added (or removed) rather than a ratio
   bool checked = true;            // only checked rows are imported
   std::string importNote;         // what is wrong with the row
@@ -23,6 +24,7 @@ struct ImportRow {
 // What a reader made of a whole file.
 struct ImportResult {
   std::string source;             // names the reader in the review's status line
+  std::string transactionSource;  // what each committed transaction records as its source
   bool holdsPositions = false;    // rows are opening positions of a holdings snapshot
   std::vector<ImportRow> rows;    // in file order
   std::vector<std::string> accounts;

@@ -73,7 +73,7 @@ void OfxReader::readSecurities(const OfxNode& root) {
 }
 
 void OfxReader::applySecurity(ImportRow& row, std::string_view id) const {
-  row.cusip = std::string(id);
+  row.cusip = id;
   const auto known = m_securities.find(id);
   if (known == m_securities.end()) return;
   row.transaction.symbol = known->second.ticker;
@@ -105,7 +105,6 @@ void OfxReader::readTransaction(const OfxNode& a, const std::string& account) {
   Transaction& t = row.transaction;
   row.account = account;
   row.inFile = a.name;
-  t.source = "OFX";
   if (const OfxNode* tran = childOrNested(a, "INVTRAN")) {
     t.date = parseDate(tran->value("DTTRADE"));
     t.note = std::string(tran->value("MEMO"));
@@ -211,8 +210,7 @@ void OfxReader::readHoldings(const std::vector<const OfxNode*>& statements) {
       Transaction& t = row.transaction;
       t.type = T::sharesin;
       t.date = date;
-      t.source = "OFX";
-      row.account = account;
+          row.account = account;
       row.inFile = p->name;
       applySecurity(row, p->deepValue("UNIQUEID"));
       const double units = numberOf(*p, "UNITS");
@@ -245,6 +243,7 @@ void OfxReader::readHoldings(const std::vector<const OfxNode*>& statements) {
 
 ImportResult OfxReader::run(std::string_view bytes) {
   m_result.source = "OFX / QFX";
+  m_result.transactionSource = "OFX";
   const std::string text = decodeTextFile(bytes);
   if (text.find("<OFX>") == std::string::npos && upperAscii(text).find("<OFX") == std::string::npos) {
     m_result.messages.emplace_back("This is not an OFX / QFX file.");

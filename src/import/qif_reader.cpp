@@ -107,10 +107,9 @@ void QifReader::convert(const QifRecord& record) {
   Transaction& t = row.transaction;
   row.line = record.line;
   row.account = record.account;
-  row.inFile = std::string(record.field('N'));
-  row.securityName = std::string(record.field('Y'));
+  row.inFile = record.field('N');
+  row.securityName = record.field('Y');
   t.note = std::string(record.field('M'));
-  t.source = "QIF";
   t.date = parseImportDate(record.field('D'), m_order);
   if (t.date == 0) return;
   const double q = numberOr0(record.field('Q'));
@@ -190,6 +189,7 @@ void QifReader::convert(const QifRecord& record) {
 
 ImportResult QifReader::run(std::string_view text) {
   m_result.source = "Quicken QIF";
+  m_result.transactionSource = "QIF";
   int number = 0;
   size_t start = 0;
   while (start <= text.size()) {

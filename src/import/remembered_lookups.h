@@ -1,7 +1,8 @@
 #pragma once
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace pv {
 
@@ -23,7 +24,12 @@ class RememberedLookups {
   }
 
  private:
-  std::map<std::string, Value, std::less<>> m_values;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+
+  std::unordered_map<std::string, Value, Hash, std::equal_to<>> m_values;
   const std::string* m_lastText = nullptr;
   Value* m_lastValue = nullptr;
 };

@@ -29,7 +29,7 @@ TEST(ConvertCsv, FidelityHistory) {
   expectRows(r, {{T::buy, "AAPL", 10, 185.5, 0.05, 0, true, ""},
                  {T::interest, "", 0, 0, 0, 12.34, true, "Money market income (SPAXX)"},
                  {T::shortsell, "TSLA", 5, 240, 0.02, 0, true, ""}});
-  EXPECT_EQ(r.rows[0].transaction.source, "Fidelity account history");
+  EXPECT_EQ(r.transactionSource, "Fidelity account history");
   EXPECT_EQ(formatDate(r.rows[0].transaction.date), "2024-01-03");
   EXPECT_EQ(r.rows[0].line, 6);
   EXPECT_EQ(r.rows[0].account, "Joint WROS X12345");

@@ -41,11 +41,13 @@ TEST_F(CommitImport, SecondImportOfTheSameFileFindsEveryRowPresent) {
   result.rows = {row("2024-01-02", T::buy, "AAA", 10, 5, "YOU BOUGHT"), row("2024-01-02", T::buy, "AAA", 10, 5),
                  row("2024-01-03", T::sell, "AAA", 5, 6)};
   result.names = {{"AAA", "Triple A Corp"}};
+  result.transactionSource = "Some broker";
   const CommitCounts first = commit(result);
   EXPECT_EQ(first.imported, 3);
   EXPECT_EQ(first.duplicates, 0);
   ASSERT_EQ(portfolio->transactions.size(), 3u);
   EXPECT_EQ(portfolio->transactions[0].note, "YOU BOUGHT");
+  for (const Transaction& t : portfolio->transactions) EXPECT_EQ(t.source, "Some broker");
   EXPECT_EQ(store.companyName("AAA"), "Triple A Corp");
   EXPECT_TRUE(store.dirty());
   result.rows[2].transaction.fees = 1;  // fees are not compared

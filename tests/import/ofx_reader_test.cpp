@@ -37,13 +37,13 @@ TEST(ConvertOfx, SgmlAndXmlGiveTheSameRows) {
                                            "Cash: CREDIT", "BUYSTOCK", "CLOSUREOPT"};
   for (const ImportResult* r : {&xml, &sgml}) {
     EXPECT_EQ(r->source, "OFX / QFX");
+    EXPECT_EQ(r->transactionSource, "OFX");
     EXPECT_EQ(r->accounts, std::vector<std::string>{"X-100"});
     test::expectRows(*r, expected);
     ASSERT_EQ(r->rows.size(), inFile.size());
     for (size_t i = 0; i < inFile.size(); ++i) {
       EXPECT_EQ(r->rows[i].inFile, inFile[i]);
       EXPECT_EQ(r->rows[i].account, "X-100");
-      EXPECT_EQ(r->rows[i].transaction.source, "OFX");
     }
     EXPECT_DOUBLE_EQ(r->rows[5].transaction.ratio, 3);
     EXPECT_DOUBLE_EQ(r->rows[6].transaction.ratio, 2);

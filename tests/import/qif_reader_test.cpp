@@ -17,12 +17,10 @@ ImportResult readFixture() {
 TEST(ConvertQif, InvestmentRecordsBecomeRows) {
   const ImportResult r = readFixture();
   EXPECT_EQ(r.source, "Quicken QIF");
+  EXPECT_EQ(r.transactionSource, "QIF");
   EXPECT_FALSE(r.holdsPositions);
   ASSERT_EQ(r.rows.size(), 8u);
-  for (const ImportRow& row : r.rows) {
-    EXPECT_EQ(row.account, "Brokerage");
-    EXPECT_EQ(row.transaction.source, "QIF");
-  }
+  for (const ImportRow& row : r.rows) EXPECT_EQ(row.account, "Brokerage");
   const Transaction& buy = r.rows[0].transaction;
   EXPECT_EQ(buy.type, T::buy);
   EXPECT_EQ(buy.symbol, "AAPL");
