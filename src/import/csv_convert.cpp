@@ -26,6 +26,8 @@ bool startsWith(std::string_view text, std::string_view prefix) { return text.su
 
 // The text a row keeps of a cell: one shared copy for every row with the same cell text.
 const SharedText& shared(RememberedLookups<SharedText>& texts, std::string_view cell) {
+  static const SharedText kNone;
+  if (cell.empty()) return kNone;
   return texts.get(cell, [cell] { return SharedText(cell); });
 }
 
@@ -62,7 +64,9 @@ class CsvConverter {
     return column < row.size() ? row[column] : std::string_view();
   }
   std::optional<double> number(const CsvRow& row, R role) const {
-    return parseNumber(cellOf(row, role), m_layout.decimalComma);
+    const std::string_view cell = cellOf(row, role);
+    if (cell.empty()) return std::nullopt;
+    return parseNumber(cell, m_layout.decimalComma);
   }
   DayNumber dateIn(std::string_view cell);
   DayNumber dateOf(const CsvRow& row) { return dateIn(cellOf(row, R::date)); }
@@ -103,9 +107,15 @@ class CsvConverter {
   ActionCache m_actions;
   SymbolCache m_symbols;
   // The texts rows keep of their account, security name and CUSIP cells, one per distinct text.
-  RememberedLookups<SharedText> m_accounts, m_names, m_cusips;
-  // What the symbol and action cells of the row being converted say.
-  const SymbolCache::Facts* m_rowSymbol = nullptr;
+  struct AccountText {
+    SharedText text;
+    bool listed = false;  // in the result's accounts
+  };
+  RememberedLookups<AccountText> m_accounts;
+  RememberedLookups<SharedText> m_names, m_cusips;
+  // What the account, symbol and action cells of the row being converted say.
+  AccountText* m_rowAccount = nullptr;
+  SymbolCache::Facts* m_rowSymbol = nullptr;
   ActionCache::Action* m_rowAction = nullptr;
   // The row being converted stands already at the end of the list: moving a finished row
   // there would cost about as much as building it.
@@ -229,13 +239,17 @@ void CsvConverter::convertRow(const CsvRow& row, int index) {
 
 void CsvConverter::fillRow(ImportRow& ir, const CsvRow& row, int index) {
   ir.line = index + 1;
-  const std::string_view account = cellOf(row, R::account);
-  ir.account = shared(m_accounts, account.empty() ? std::string_view(m_accountTitle) : account);
-  ir.securityName = shared(m_names, cellOf(row, R::securityName));
+  std::string_view account = cellOf(row, R::account);
+  if (account.empty()) account = m_accountTitle;
+  m_rowAccount = &m_accounts.get(account, [account] { return AccountText{SharedText(account)}; });
+  ir.account = m_rowAccount->text;
   ir.cusip = shared(m_cusips, cellOf(row, R::cusip));
   const std::string_view rawSymbol = cellOf(row, R::symbol);
   m_rowSymbol = &m_symbols.facts(rawSymbol);
   ir.transaction.symbol = m_rowSymbol->symbol;
+  const std::string_view name = cellOf(row, R::securityName);
+  if (m_rowSymbol->lastName != name) m_rowSymbol->lastName = shared(m_names, name);
+  ir.securityName = m_rowSymbol->lastName;
   m_rowAction = &m_actions.action(cellOf(row, R::action));
   ir.inFile = m_rowAction->text();
   const bool option = m_rowSymbol->option || (!m_layout.holdsPositions && m_rowAction->isOption());
@@ -488,9 +502,17 @@ void CsvConverter::finish(ImportRow& ir, const RowNumbers& n, bool unrecognized)
 }
 
 void CsvConverter::list(ImportRow&& row) {
-  m_result.addAccount(row.account);
-  if (!row.transaction.symbol.empty() && !row.securityName.empty())
-    m_result.names.try_emplace(row.transaction.symbol, row.securityName);
+  // Rows mostly carry their own cells' account and symbol, whose entries tell whether the
+  // result knows them already.
+  const bool ownAccount = m_rowAccount && row.account == m_rowAccount->text;
+  if (!ownAccount || !m_rowAccount->listed) m_result.addAccount(row.account);
+  if (ownAccount) m_rowAccount->listed = true;
+  const std::string& symbol = row.transaction.symbol;
+  if (!symbol.empty() && !row.securityName.empty()) {
+    const bool ownSymbol = m_rowSymbol && symbol == m_rowSymbol->symbol;
+    if (!ownSymbol || !m_rowSymbol->named) m_result.names.try_emplace(symbol, row.securityName);
+    if (ownSymbol) m_rowSymbol->named = true;
+  }
   if (&row == m_building) m_buildingListed = true;
   else m_result.rows.push_back(std::move(row));
 }

@@ -91,11 +91,25 @@ DayNumber numericDate(const Tokens& t, DateOrder order) {
   return makeDate(yearOf(t3), toInt(t1), toInt(t2));
 }
 
+// The shape most broker files use, "01/31/2024" (or with - or . between), gives its three
+// numbers without the search for times, "as of" and month names.
+bool readCommonShape(std::string_view text, Tokens& tokens) {
+  if (text.size() != 10) return false;
+  const char separator = text[2];
+  if ((separator != '/' && separator != '-' && separator != '.') || text[5] != separator) return false;
+  for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+    if (!isDigit(text[i])) return false;
+  tokens.items = {text.substr(0, 2), text.substr(3, 2), text.substr(6, 4)};
+  tokens.count = 3;
+  return true;
+}
+
 }  // namespace
 
 DayNumber parseImportDate(std::string_view raw, DateOrder order) {
   std::string_view text = trimView(raw);
   if (text.empty()) return 0;
+  if (Tokens common; readCommonShape(text, common)) return numericDate(common, order);
   // Only a text with a blank can say "as of"; most dates have none, so they skip the copy.
   if (text.find(' ') != std::string_view::npos) {
     const std::string lower = lowerAscii(text);

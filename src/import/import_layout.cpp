@@ -131,8 +131,12 @@ bool isFooterRow(const CsvRow& row) {
   static constexpr std::array<std::string_view, 9> kPrefixes = {
       "THE DATA AND INFORMATION", "BROKERAGE SERVICES", "DATE DOWNLOADED", "INFORMATION PROVIDED", "THIS IS NOT",
       "\"THE DATA", "ACCOUNT TOTAL", "TRANSACTIONS TOTAL", "TOTAL"};
+  if (row.empty() || row.front().empty()) return false;
+  // Every data row is asked, so a prefix is compared only when its first letter matches.
+  const char c = row.front().front();
+  const char first = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   for (std::string_view prefix : kPrefixes)
-    if (firstCellStartsWith(row, prefix)) return true;
+    if (prefix.front() == first && firstCellStartsWith(row, prefix)) return true;
   return false;
 }
 

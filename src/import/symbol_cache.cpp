@@ -5,7 +5,7 @@
 
 namespace pv {
 
-const SymbolCache::Facts& SymbolCache::facts(std::string_view cell) {
+SymbolCache::Facts& SymbolCache::facts(std::string_view cell) {
   return m_facts.get(cell, [cell] {
     Facts f;
     f.symbol = normalizeSymbol(cell);

@@ -1,5 +1,6 @@
 #pragma once
 #include "import/remembered_lookups.h"
+#include "import/shared_text.h"
 
 #include <string>
 #include <string_view>
@@ -15,9 +16,13 @@ class SymbolCache {
     std::string symbol;        // normalizeSymbol of the cell
     bool option = false;       // isOptionSymbol of the cell
     bool moneyMarket = false;  // isMoneyMarketSymbol of `symbol`
+    // Kept by the conversion: files give a symbol the same name on every row, and its first
+    // name is the one the import records.
+    SharedText lastName;       // the security name last seen beside the cell
+    bool named = false;        // `symbol` has been given a name
   };
 
-  const Facts& facts(std::string_view cell);
+  Facts& facts(std::string_view cell);
 
  private:
   RememberedLookups<Facts> m_facts;

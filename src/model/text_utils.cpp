@@ -69,7 +69,7 @@ std::optional<double> shortPlainDecimal(std::string_view text) {
 
 }  // namespace
 
-std::string_view trimView(std::string_view s) {
+std::string_view trimBlankEnds(std::string_view s) {
   while (!s.empty() && isBlankByte(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlankByte(s.back())) s.remove_suffix(1);
   while (startsWithNbsp(s)) s.remove_prefix(2);
@@ -128,7 +128,7 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
 std::optional<double> parseNumber(std::string_view raw, bool commaIsDecimal) {
   const std::string_view text = trimView(raw);
   if (text.empty()) return std::nullopt;
-  if (text.size() <= 3 && (text == "--" || text == "-" || equalsNoCase(text, "n/a") || equalsNoCase(text, "na") ||
+  if (text.size() <= 3 && !(text.front() >= '0' && text.front() <= '9') && (text == "--" || text == "-" || equalsNoCase(text, "n/a") || equalsNoCase(text, "na") ||
                            equalsNoCase(text, "nan")))
     return std::nullopt;
   if (!commaIsDecimal) {
