@@ -170,7 +170,8 @@ bool CsvConverter::startsNewSection(const CsvRow& row) {
   int filled = 0, known = 0;
   for (std::string_view cell : row) {
     if (cell.empty()) continue;
-    if (isNumber(cell) || isDate(cell)) return false;
+    // A data row mostly starts with its date, which the conversion reads next anyway.
+    if (isDate(cell) || isNumber(cell)) return false;
     ++filled;
     if (headerRole(cell).role != R::ignore) ++known;
   }
