@@ -18,10 +18,14 @@ constexpr int kDelimiterScanLines = 30;
 // Builds the rows in the table's own text. A cell is a view of the text where it stands; only
 // where quotes are taken out (doubled quotes made single) are its later characters moved down
 // to close the gap. The write position never passes the read position because no input byte
-// yields more than one output byte. Cells are trimmed as they are finished.
+// yields more than one output byte. Cells are trimmed as they are finished and go into one
+// array for the whole table; a row is the stretch of that array its line filled.
 class RowBuilder {
  public:
-  RowBuilder(CsvTable& table, char* text) : m_table(table), m_text(text) {}
+  // `cells` must already hold room for every cell the text can yield, so that the rows, which
+  // point into it, are never moved away from it.
+  RowBuilder(std::vector<CsvRow>& rows, std::vector<std::string_view>& cells, char* text)
+      : m_rows(rows), m_cells(cells), m_text(text) {}
 
   void append(size_t from, size_t length) {
     if (from != m_write) std::memmove(m_text + m_write, m_text + from, length);
@@ -34,21 +38,18 @@ class RowBuilder {
 
   // `next` is where the following cell starts to be read.
   void endCell(size_t next) {
-    m_row.push_back(trimView(cell()));
+    m_cells.push_back(trimView(cell()));
     m_cellStart = m_write = next;
   }
 
   void endRow(size_t next) {
     if (m_begun) {
       endCell(next);
-      m_width = m_row.size();
-      m_table.rows.push_back(std::move(m_row));
+      m_rows.emplace_back(m_cells.data() + m_rowStart, m_cells.size() - m_rowStart);
+      m_rowStart = m_cells.size();
     } else {
-      m_table.rows.emplace_back();
+      m_rows.emplace_back();
     }
-    // Rows of one file are mostly as wide as the one before.
-    m_row = CsvRow();
-    m_row.reserve(m_width);
     m_cellStart = m_write = next;
     m_begun = false;
   }
@@ -58,12 +59,12 @@ class RowBuilder {
  private:
   std::string_view cell() const { return {m_text + m_cellStart, m_write - m_cellStart}; }
 
-  CsvTable& m_table;
+  std::vector<CsvRow>& m_rows;
+  std::vector<std::string_view>& m_cells;
   char* m_text;
-  CsvRow m_row;
+  size_t m_rowStart = 0;
   size_t m_write = 0;
   size_t m_cellStart = 0;
-  size_t m_width = 0;
   bool m_begun = false;
 };
 
@@ -120,22 +121,36 @@ bool spacesAndTabsOnly(std::string_view run) {
   return true;
 }
 
-size_t countLines(std::string_view text) {
-  size_t lines = 1;
-  for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) ++lines;
-  return lines;
+// Upper bounds for the rows and cells the text can yield: a row ends only at a CR, an LF or the
+// end of the text, and a cell only there or at a delimiter. Quoted delimiters and line ends
+// and CR LF pairs are counted too, which only makes the bounds looser.
+struct SplitBounds {
+  size_t rows = 1;
+  size_t cells = 1;
+};
+
+SplitBounds splitBounds(std::string_view text, char delimiter) {
+  size_t lineEnds = 0, delimiters = 0;
+  for (char c : text) {
+    lineEnds += static_cast<size_t>(c == '\n') + static_cast<size_t>(c == '\r');
+    delimiters += static_cast<size_t>(c == delimiter);
+  }
+  return {lineEnds + 1, lineEnds + delimiters + 1};
 }
 
 CsvTable splitOwnedText(std::string decoded) {
-  auto owned = std::make_shared<std::string>(std::move(decoded));
+  auto storage = std::make_shared<CsvCells>();
+  storage->text = std::move(decoded);
   CsvTable table;
-  table.delimiter = guessDelimiter(*owned);
-  table.rows.reserve(countLines(*owned));
+  table.delimiter = guessDelimiter(storage->text);
   const char delimiter = table.delimiter;
+  const SplitBounds bounds = splitBounds(storage->text, delimiter);
+  table.rows.reserve(bounds.rows);
+  storage->cells.reserve(bounds.cells);
   const RunScanner scanner(delimiter);
   // Reads ahead of the writes only, so the view always shows the bytes still to be read.
-  const std::string_view text = *owned;
-  RowBuilder row(table, owned->data());
+  const std::string_view text = storage->text;
+  RowBuilder row(table.rows, storage->cells, storage->text.data());
   bool quoted = false;
   const size_t n = text.size();
   size_t i = 0;
@@ -184,7 +199,7 @@ CsvTable splitOwnedText(std::string decoded) {
     }
   }
   if (row.pending()) row.endRow(n);
-  table.text = std::move(owned);
+  table.cells = std::move(storage);
   return table;
 }
 
