@@ -38,7 +38,13 @@ class RowBuilder {
 
   // `next` is where the following cell starts to be read.
   void endCell(size_t next) {
-    m_cells.push_back(trimView(cell()));
+    const char* start = m_text + m_cellStart;
+    const size_t length = m_write - m_cellStart;
+    // Most cells have nothing to trim, which one look at either end shows.
+    if (length != 0 && !mayTrim(start[0], '\xC2') && !mayTrim(start[length - 1], '\xA0'))
+      m_cells.emplace_back(start, length);
+    else
+      m_cells.push_back(trimView({start, length}));
     m_cellStart = m_write = next;
   }
 
@@ -58,6 +64,8 @@ class RowBuilder {
 
  private:
   std::string_view cell() const { return {m_text + m_cellStart, m_write - m_cellStart}; }
+  // A blank, or the byte of a no-break space (C2 A0) that would stand at that end.
+  static bool mayTrim(char c, char noBreakByte) { return static_cast<unsigned char>(c) <= 0x20 || c == noBreakByte; }
 
   std::vector<CsvRow>& m_rows;
   std::vector<std::string_view>& m_cells;
@@ -130,10 +138,20 @@ struct SplitBounds {
 };
 
 SplitBounds splitBounds(std::string_view text, char delimiter) {
+  // Byte-wide tallies over stretches short enough not to overflow them let the compiler
+  // compare sixteen or more bytes at once; wide tallies made this pass several times slower.
+  constexpr size_t kStretch = 255;
   size_t lineEnds = 0, delimiters = 0;
-  for (char c : text) {
-    lineEnds += static_cast<size_t>(c == '\n') + static_cast<size_t>(c == '\r');
-    delimiters += static_cast<size_t>(c == delimiter);
+  for (size_t from = 0; from < text.size(); from += kStretch) {
+    const std::string_view stretch = text.substr(from, kStretch);
+    unsigned char newlines = 0, returns = 0, stretchDelimiters = 0;
+    for (size_t i = 0; i < stretch.size(); ++i) {
+      newlines += stretch[i] == '\n';
+      returns += stretch[i] == '\r';
+      stretchDelimiters += stretch[i] == delimiter;
+    }
+    lineEnds += newlines + returns;
+    delimiters += stretchDelimiters;
   }
   return {lineEnds + 1, lineEnds + delimiters + 1};
 }
