@@ -16,8 +16,8 @@ namespace {
 constexpr int kDelimiterScanLines = 30;
 
 // Builds the rows in the table's own text. A cell is a view of the text where it stands; only
-// where quotes are taken out (doubled quotes made single) are its later characters moved down
-// to close the gap. The write position never passes the read position because no input byte
+// where quotes are taken out after its start (a closing quote, doubled quotes made single) are
+// its later characters moved down to close the gap. The write position never passes the read position because no input byte
 // yields more than one output byte. Cells are trimmed as they are finished and go into one
 // array for the whole table; a row is the stretch of that array its line filled.
 class RowBuilder {
@@ -32,7 +32,9 @@ class RowBuilder {
     m_write += length;
   }
   void push(char c) { m_text[m_write++] = c; }
-  void clearCell() { m_write = m_cellStart; }
+  // Drops what the cell holds so far (blanks before an opening quote) by starting it at
+  // `from`, where its next bytes already stand, so they need not be moved down.
+  void restartCell(size_t from) { m_cellStart = m_write = from; }
   void begin() { m_begun = true; }
   bool cellIsBlank() const { return trimView(cell()).empty(); }
 
@@ -202,7 +204,7 @@ CsvTable splitOwnedText(std::string decoded) {
     if (c == '"') {
       row.begin();
       if (row.cellIsBlank()) {
-        row.clearCell();
+        row.restartCell(i);
         quoted = true;
       } else {
         row.push(c);

@@ -53,6 +53,16 @@ TEST(CsvTable, BlankLinesKeepLineNumbersAndLineEndsAreAllRead) {
   EXPECT_EQ(cellsOf(last.rows.back()), (Cells{"e"}));
 }
 
+// Each delimiter and line end here ends a cell, so the cells fill all the room the splitter
+// sets aside for them.
+TEST(CsvTable, EveryDelimiterAndLineEndCanEndACell) {
+  const CsvTable t = splitCsv(",,\n,\r,");
+  ASSERT_EQ(t.rows.size(), 3u);
+  EXPECT_EQ(cellsOf(t.rows[0]), Cells(3));
+  EXPECT_EQ(cellsOf(t.rows[1]), Cells(2));
+  EXPECT_EQ(cellsOf(t.rows[2]), Cells(2));
+}
+
 TEST(CsvTable, CellsAreTrimmedOfBlanksAndNoBreakSpaces) {
   const CsvTable t = splitCsv("\xC2\xA0" "12.5\xC2\xA0, x \n");
   EXPECT_EQ(cellsOf(t.rows[0]), (Cells{"12.5", "x"}));
