@@ -79,23 +79,22 @@ class RowBuilder {
 };
 
 // Finds the end of a run of ordinary cell text: the next delimiter, quote or line end. Most
-// cells are short and most lines long, so it looks at eight bytes at a time where it can.
+// cells are short and most lines long, so it looks at many bytes at a time where it can.
 class RunScanner {
  public:
   explicit RunScanner(char delimiter) : m_delimiter(delimiter), m_delimiters(broadcast(delimiter)) {}
 
-  size_t runEnd(std::string_view text, size_t i) const {
+  size_t runEnd(std::string_view text, size_t i) {
     const size_t n = text.size();
 #if defined(__SSE2__)
-    // Sixteen bytes in one step where the processor offers it: most runs end inside the first.
-    const __m128i delimiters = _mm_set1_epi8(m_delimiter), quotes = _mm_set1_epi8('"');
-    const __m128i returns = _mm_set1_epi8('\r'), newlines = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, delimiters), _mm_cmpeq_epi8(block, quotes)),
-                                        _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, newlines)));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask));
+    // Where the processor offers it, the ends in 64 bytes are marked in one go and the marks
+    // kept for the cells that follow, which mostly end in the same stretch. Marks stay right
+    // because bytes are only ever rewritten behind the read position.
+    while (i + kStretch <= n) {
+      if (i < m_stretchStart || i >= m_stretchStart + kStretch || !m_marked) markStretch(text, i);
+      const std::uint64_t ahead = m_marks >> (i - m_stretchStart);
+      if (ahead != 0) return i + static_cast<size_t>(std::countr_zero(ahead));
+      i = m_stretchStart + kStretch;
     }
 #endif
     if constexpr (std::endian::native == std::endian::little) {
@@ -114,6 +113,24 @@ class RunScanner {
  private:
   bool isSpecial(char c) const { return c == m_delimiter || c == '"' || c == '\r' || c == '\n'; }
 
+#if defined(__SSE2__)
+  static constexpr size_t kStretch = 64;
+
+  void markStretch(std::string_view text, size_t from) {
+    const __m128i delimiters = _mm_set1_epi8(m_delimiter), quotes = _mm_set1_epi8('"');
+    const __m128i returns = _mm_set1_epi8('\r'), newlines = _mm_set1_epi8('\n');
+    m_marks = 0;
+    for (size_t part = 0; part < kStretch; part += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from + part));
+      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, delimiters), _mm_cmpeq_epi8(block, quotes)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, newlines)));
+      m_marks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << part;
+    }
+    m_stretchStart = from;
+    m_marked = true;
+  }
+#endif
+
   static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   static constexpr std::uint64_t broadcast(char c) { return kOnes * static_cast<unsigned char>(c); }
   // Sets the high bit of the lowest zero byte (bytes above it may be marked too, which does no
@@ -122,6 +139,11 @@ class RunScanner {
 
   char m_delimiter;
   std::uint64_t m_delimiters;
+#if defined(__SSE2__)
+  std::uint64_t m_marks = 0;
+  size_t m_stretchStart = 0;
+  bool m_marked = false;
+#endif
 };
 
 // Blank runs do not start a row; plain loop, as find_first_not_of calls memchr for every byte.
@@ -167,7 +189,7 @@ CsvTable splitOwnedText(std::string decoded) {
   const SplitBounds bounds = splitBounds(storage->text, delimiter);
   table.rows.reserve(bounds.rows);
   storage->cells.reserve(bounds.cells);
-  const RunScanner scanner(delimiter);
+  RunScanner scanner(delimiter);
   // Reads ahead of the writes only, so the view always shows the bytes still to be read.
   const std::string_view text = storage->text;
   RowBuilder row(table.rows, storage->cells, storage->text.data());

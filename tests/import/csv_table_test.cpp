@@ -1,6 +1,7 @@
 #include "import/csv_table.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,24 @@ TEST(CsvTable, QuotesFollowTheBrokerConventions) {
   ASSERT_EQ(t.rows.size(), 2u);
   EXPECT_EQ(cellsOf(t.rows[0]), (Cells{"a\"b\"c", "x\"y", "p,q"}));
   EXPECT_EQ(cellsOf(t.rows[1]), (Cells{"multi\nline", "z"}));
+}
+
+// The splitter looks at many bytes at a time: cells of every length must end where their
+// delimiter, quote or line end stands, wherever that falls in the text.
+TEST(CsvTable, CellsOfEveryLengthEndAtTheirDelimiter) {
+  constexpr size_t kWidths = 80;
+  std::string text;
+  for (size_t width = 0; width < kWidths; ++width) {
+    const std::string word(width, 'x');
+    text += word + ",\"" + word + "\"\"\"," + word + "\r\n";
+  }
+  const CsvTable t = splitCsv(text);
+  ASSERT_EQ(t.rows.size(), kWidths);
+  for (size_t width = 0; width < kWidths; ++width) {
+    const std::string word(width, 'x');
+    const std::string quoted = word + "\"";
+    EXPECT_EQ(cellsOf(t.rows[width]), (Cells{word, quoted, word})) << width;
+  }
 }
 
 TEST(CsvTable, BlankLinesKeepLineNumbersAndLineEndsAreAllRead) {
