@@ -36,6 +36,7 @@ class RowBuilder {
   // `from`, where its next bytes already stand, so they need not be moved down.
   void restartCell(size_t from) { m_cellStart = m_write = from; }
   void begin() { m_begun = true; }
+  bool begun() const { return m_begun; }
   bool cellIsBlank() const { return trimView(cell()).empty(); }
 
   // `next` is where the following cell starts to be read.
@@ -216,7 +217,7 @@ CsvTable splitOwnedText(std::string decoded) {
     // Ordinary bytes are taken as one run up to the next delimiter, quote or line end.
     const size_t end = scanner.runEnd(text, i);
     if (end > i) {
-      if (!spacesAndTabsOnly(text.substr(i, end - i))) row.begin();
+      if (!row.begun() && !spacesAndTabsOnly({text.data() + i, end - i})) row.begin();
       row.append(i, end - i);
       i = end;
       // The byte that ended the run is handled right here rather than scanned for again.
