@@ -43,8 +43,8 @@ class RowBuilder {
   void endCell(size_t next) {
     const char* start = m_text + m_cellStart;
     const size_t length = m_write - m_cellStart;
-    // Most cells have nothing to trim, which one look at either end shows.
-    if (length != 0 && !mayTrim(start[0], '\xC2') && !mayTrim(start[length - 1], '\xA0'))
+    // Most cells are empty or have nothing to trim, which one look at either end shows.
+    if (length == 0 || (!mayTrim(start[0], '\xC2') && !mayTrim(start[length - 1], '\xA0')))
       m_cells.emplace_back(start, length);
     else
       m_cells.push_back(trimView({start, length}));
