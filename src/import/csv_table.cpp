@@ -187,6 +187,8 @@ CsvTable splitOwnedText(std::string decoded) {
   CsvTable table;
   table.delimiter = guessDelimiter(storage->text);
   const char delimiter = table.delimiter;
+  // The counting pass costs about what a count of lines alone did; a loose guess instead made
+  // the cell array large enough to come from fresh pages for every file, which was slower.
   const SplitBounds bounds = splitBounds(storage->text, delimiter);
   table.rows.reserve(bounds.rows);
   storage->cells.reserve(bounds.cells);

@@ -20,8 +20,8 @@ struct CsvCells {
 // A broker CSV file as trimmed text cells. A blank line is a row without cells, so that
 // row index + 1 is the file's line number as long as no quoted cell spans lines.
 // The rows view `cells`, which copies of the table share: copying or moving a table keeps
-// its cells valid, and a row copied out, or a table made of some of its rows, stays valid
-// while it holds `cells` too.
+// its cells valid. A row copied out stays valid while any table holding `cells` lives, so a
+// table made of some of another's rows must hold the same `cells`.
 struct CsvTable {
   std::shared_ptr<const CsvCells> cells;
   std::vector<CsvRow> rows;
