@@ -8,6 +8,7 @@
 #include "import/symbol_cache.h"
 #include "model/text_utils.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -211,7 +212,7 @@ ImportResult CsvConverter::run() {
       if (isTotalRow(row)) continue;
       break;
     }
-    if (m_header && row.size() > 2 && row == *m_header) continue;
+    if (m_header && row.size() > 2 && std::ranges::equal(row, *m_header)) continue;
     if (onlyFirstCellFilled(row) && row.front().size() <= kMaxTitleLength && !isDate(row.front())) {
       if (!m_hasAccount && !isNumber(row.front())) m_accountTitle = row.front();
       continue;

@@ -22,7 +22,7 @@ void setHeaderLine(const CsvTable& table, ImportLayout& layout, int line) {
   if (line < 1) return;
   layout.name = kGenericLayoutName;
   CsvTable rest;
-  rest.text = table.text;
+  rest.cells = table.cells;
   rest.delimiter = table.delimiter;
   const auto from = table.rows.begin() + (line - 1);
   const auto to = from + static_cast<std::ptrdiff_t>(std::min(kLayoutDetectRows, table.rows.size() - static_cast<size_t>(line - 1)));
