@@ -6,6 +6,7 @@
 #include "import/import_date.h"
 #include "import/security_rules.h"
 #include "import/symbol_cache.h"
+#include "import/text_words.h"
 #include "model/text_utils.h"
 
 #include <algorithm>
@@ -250,7 +251,7 @@ void CsvConverter::fillRow(ImportRow& ir, const CsvRow& row, int index) {
   m_rowSymbol = &m_symbols.facts(rawSymbol);
   ir.transaction.symbol = m_rowSymbol->symbol;
   const std::string_view name = cellOf(row, R::securityName);
-  if (m_rowSymbol->lastName != name) m_rowSymbol->lastName = shared(m_names, name);
+  if (!sameText(m_rowSymbol->lastName, name)) m_rowSymbol->lastName = shared(m_names, name);
   ir.securityName = m_rowSymbol->lastName;
   m_rowAction = &m_actions.action(cellOf(row, R::action));
   ir.inFile = m_rowAction->text();
@@ -511,7 +512,7 @@ void CsvConverter::list(ImportRow&& row) {
   if (ownAccount) m_rowAccount->listed = true;
   const std::string& symbol = row.transaction.symbol;
   if (!symbol.empty() && !row.securityName.empty()) {
-    const bool ownSymbol = m_rowSymbol && symbol == m_rowSymbol->symbol;
+    const bool ownSymbol = m_rowSymbol && sameText(symbol, m_rowSymbol->symbol);
     if (!ownSymbol || !m_rowSymbol->named) m_result.names.try_emplace(symbol, row.securityName);
     if (ownSymbol) m_rowSymbol->named = true;
   }

@@ -1,6 +1,7 @@
 #pragma once
+#include "import/text_words.h"
+
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <random>
 #include <string>
@@ -13,8 +14,8 @@ namespace pv {
 // dozen texts over thousands of rows, often the same one on consecutive rows, so the last text
 // asked about is compared before the table is searched. Values never move once made.
 //
-// Each row asks several of these tables, so they are built for that: a text is hashed eight
-// bytes at a time and found by linear probing in a table of a power-of-two size. The hash seed
+// Each row asks several of these tables, so they are built for that: a text is hashed a word
+// at a time and found by linear probing in a table of a power-of-two size. The hash seed
 // is chosen per run so that a hostile file cannot be made of texts that all collide.
 template <typename Value>
 class RememberedLookups {
@@ -22,12 +23,12 @@ class RememberedLookups {
   // The value for `text`, made by `make()` the first time the text is asked about.
   template <typename Make>
   Value& get(std::string_view text, Make make) {
-    if (m_last && m_last->text == text) return m_last->value;
+    if (m_last && sameText(m_last->text, text)) return m_last->value;
     const std::uint64_t hash = hashOf(text);
     size_t slot = static_cast<size_t>(hash) & (m_slots.size() - 1);
     for (; m_slots[slot].entry; slot = (slot + 1) & (m_slots.size() - 1)) {
       Entry* entry = m_slots[slot].entry;
-      if (m_slots[slot].hash == hash && entry->text == text) return (m_last = entry)->value;
+      if (m_slots[slot].hash == hash && sameText(entry->text, text)) return (m_last = entry)->value;
     }
     m_last = &m_entries.emplace_back(Entry{std::string(text), make()});
     m_slots[slot] = {hash, m_last};
@@ -51,11 +52,6 @@ class RememberedLookups {
     hash = (hash ^ word) * kMultiplier;
     return hash ^ (hash >> 32);
   }
-  static std::uint64_t load(const char* bytes, size_t count) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, count);
-    return word;
-  }
   static std::uint64_t runSeed() {
     static const std::uint64_t seed = (std::uint64_t{std::random_device()()} << 32) ^ std::random_device()();
     return seed;
@@ -64,8 +60,8 @@ class RememberedLookups {
   std::uint64_t hashOf(std::string_view text) const {
     std::uint64_t hash = m_seed ^ (text.size() * kMultiplier);
     size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) hash = mix(hash, load(text.data() + i, 8));
-    if (i < text.size()) hash = mix(hash, load(text.data() + i, text.size() - i));
+    for (; i + 8 <= text.size(); i += 8) hash = mix(hash, loadWord(text.data() + i, 8));
+    if (i < text.size()) hash = mix(hash, loadWord(text.data() + i, text.size() - i));
     return hash ^ (hash >> 29);
   }
 
