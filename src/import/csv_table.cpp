@@ -17,9 +17,10 @@ constexpr int kDelimiterScanLines = 30;
 
 // Builds the rows in the table's own text. A cell is a view of the text where it stands; only
 // where quotes are taken out after its start (a closing quote, doubled quotes made single) are
-// its later characters moved down to close the gap. The write position never passes the read position because no input byte
-// yields more than one output byte. Cells are trimmed as they are finished and go into one
-// array for the whole table; a row is the stretch of that array its line filled.
+// its later characters moved down to close the gap. The write position never passes the read
+// position because no input byte yields more than one output byte. Cells are trimmed as they
+// are finished and go into one array for the whole table; a row is the stretch of that array
+// its line filled.
 class RowBuilder {
  public:
   // `cells` must already hold room for every cell the text can yield, so that the rows, which
@@ -41,13 +42,7 @@ class RowBuilder {
 
   // `next` is where the following cell starts to be read.
   void endCell(size_t next) {
-    const char* start = m_text + m_cellStart;
-    const size_t length = m_write - m_cellStart;
-    // Most cells are empty or have nothing to trim, which one look at either end shows.
-    if (length == 0 || (!mayTrim(start[0], '\xC2') && !mayTrim(start[length - 1], '\xA0')))
-      m_cells.emplace_back(start, length);
-    else
-      m_cells.push_back(trimView({start, length}));
+    m_cells.push_back(trimView(cell()));
     m_cellStart = m_write = next;
   }
 
@@ -67,8 +62,6 @@ class RowBuilder {
 
  private:
   std::string_view cell() const { return {m_text + m_cellStart, m_write - m_cellStart}; }
-  // A blank, or the byte of a no-break space (C2 A0) that would stand at that end.
-  static bool mayTrim(char c, char noBreakByte) { return static_cast<unsigned char>(c) <= 0x20 || c == noBreakByte; }
 
   std::vector<CsvRow>& m_rows;
   std::vector<std::string_view>& m_cells;
