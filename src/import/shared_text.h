@@ -9,17 +9,18 @@ namespace pv {
 // A text that copies share rather than duplicate. A broker file repeats the same few account,
 // security and action texts over thousands of rows; each proposed row holding its own copy of
 // them cost a heap block apiece. The text never changes once made; assigning replaces it.
+// Conversions both ways are implicit so that rows read and fill like plain strings.
 class SharedText {
  public:
   SharedText() = default;
-  SharedText(std::string_view text);  // NOLINT: rows are filled from plain strings everywhere
+  SharedText(std::string_view text);
   SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
   SharedText(std::string&& text);
   SharedText(const char* text) : SharedText(std::string_view(text)) {}
 
   const std::string& str() const { return m_text ? *m_text : emptyText(); }
-  operator const std::string&() const { return str(); }  // NOLINT: reads like the string it holds
-  operator std::string_view() const { return str(); }    // NOLINT
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
   const char* c_str() const { return str().c_str(); }
   bool empty() const { return !m_text; }
   std::size_t size() const { return str().size(); }
