@@ -83,6 +83,23 @@ void splitIntoLines(benchmark::State& state) {
 }
 BENCHMARK(splitIntoLines)->Unit(benchmark::kMillisecond);
 
+// The least a line reader can do: note where each line stands, copying nothing.
+void findLineViews(benchmark::State& state) {
+  const std::string_view text = brokerHistory();
+  for (auto _ : state) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(findLineViews)->Unit(benchmark::kMillisecond);
+
 void readDetectConvert(benchmark::State& state) {
   const std::string& text = brokerHistory();
   std::size_t rows = 0;
