@@ -1,5 +1,7 @@
 #include "app/theme.h"
 
+#include "app/dark_field_style.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QSettings>
@@ -59,7 +61,7 @@ void applyApplicationTheme(bool dark) {
     return;
   }
   // The native styles of some platforms ignore palettes; Fusion honours every colour.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(new DarkFieldStyle);
   const FramePalette frame = framePalette(true);
   QPalette p;
   p.setColor(QPalette::Window, frame.background);

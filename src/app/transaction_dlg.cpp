@@ -47,14 +47,6 @@ QLabel* fieldLabel(const char* text, QWidget* buddy, QWidget* parent) {
   return label;
 }
 
-// Fusion outlines check boxes in a shade of the window colour, which vanishes in dark mode.
-void outlineCheckBoxes(QWidget* widget) {
-  QPalette palette = widget->palette();
-  if (palette.color(QPalette::Base).lightness() >= 128) return;
-  palette.setColor(QPalette::Window, QColor(125, 125, 130));
-  widget->setPalette(palette);
-}
-
 bool sellsLots(TransactionType type) { return transactionLayout(type).lots != TransactionLayout::Lots::none; }
 
 }  // namespace
@@ -131,8 +123,6 @@ void CTransactionDlg::buildControls() {
     if (i > 0) m_lotList->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
   }
   m_lotList->setMinimumHeight(120);
-  outlineCheckBoxes(m_lotList);
-  outlineCheckBoxes(m_acquiredCheck);
   m_lotCaption->setBuddy(m_lotList);
   m_hint = new QLabel(this);
   m_hint->setObjectName(QStringLiteral("hint"));
