@@ -64,14 +64,11 @@ ImportOpenStatus openImportBytes(std::string_view bytes, ImportKind kind, Import
   try {
     ImportFile opened;
     opened.kind = kind;
-    if (kind == ImportKind::ofx) {
-      opened.text = std::string(bytes);
-    } else {
-      opened.text = decodeTextFile(bytes);
-    }
     if (kind == ImportKind::csv) {
-      opened.table = splitCsv(opened.text);
+      opened.table = readCsv(bytes);
       opened.layout = detectLayout(opened.table, "");
+    } else {
+      opened.text = kind == ImportKind::ofx ? std::string(bytes) : decodeTextFile(bytes);
     }
     file = std::move(opened);
     return {};

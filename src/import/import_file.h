@@ -16,11 +16,11 @@ std::string_view importKindName(ImportKind kind);
 // By the file's extension (.qif; .ofx or .qfx); anything else is read as CSV.
 ImportKind importKindForPath(const std::filesystem::path& path);
 
-// A file opened for import: its text (raw bytes for OFX / QFX) and, for CSV, the table and
-// the detected layout that the review may change.
+// A file opened for import: for CSV the table, which holds the decoded text, and the detected
+// layout that the review may change; for QIF the decoded text, for OFX / QFX the raw bytes.
 struct ImportFile {
   ImportKind kind = ImportKind::csv;
-  std::string text;
+  std::string text;  // QIF and OFX / QFX only
   CsvTable table;
   ImportLayout layout;
 };
