@@ -1,3 +1,5 @@
+#include "app/theme.h"
+#include "dialog_driver.h"
 #include "import/import_file.h"
 #include "import/ui/import_dlg.h"
 #include "import/ui/import_rows_model.h"
@@ -7,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -140,9 +141,10 @@ class ImportDlgTest : public QObject {
     control<QCheckBox>(*dialog, "skipMoneyMarket")->setChecked(false);
     QCOMPARE(dialog->importResult().rows[1].transaction.symbol, std::string("WDGT"));
 
-    QTest::qWait(30);
-    QDir().mkpath(PENNYVALE_SCREENSHOT_DIR);
-    QVERIFY(dialog->grab().save(QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/import_dlg_light.png")));
+    test::saveScreenshot(dialog.get(), QStringLiteral("import_dlg_light"));
+    applyApplicationTheme(true);
+    test::saveScreenshot(dialog.get(), QStringLiteral("import_dlg_dark"));
+    applyApplicationTheme(false);
 
     QCOMPARE(control<QComboBox>(*dialog, "target")->currentIndex(), 0);
     QCOMPARE(control<QLineEdit>(*dialog, "newName")->text(), QStringLiteral("review_generic"));
