@@ -4,6 +4,8 @@
 #include "accounting/position_engine.h"
 #include "model/json_text_writer.h"
 
+#include <sstream>
+
 namespace pv {
 namespace {
 
@@ -96,16 +98,14 @@ void writeResult(JsonTextWriter& w, const PortfolioResult& result) {
 
 }  // namespace
 
-// Written straight to text: a result of a million transactions would otherwise first become a
-// document tree of several million small objects.
 std::string portfolioResultJson(const PortfolioResult& result) {
-  std::string out;
-  out.reserve(256 + result.realized.size() * 260 + result.positions.size() * 400);
-  JsonTextWriter w(out);
-  writeResult(w, result);
-  return out;
+  std::ostringstream out;
+  writePortfolioResultJson(result, out);
+  return std::move(out).str();
 }
 
+// Written straight to text: a result of a million transactions would otherwise first become a
+// document tree of several million small objects.
 void writePortfolioResultJson(const PortfolioResult& result, std::ostream& out) {
   std::string buffer;
   JsonTextWriter w(buffer, [&out](std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); });

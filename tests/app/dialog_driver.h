@@ -56,10 +56,11 @@ inline void answerBox(QMessageBox::StandardButton button, BoxSeen* seen) {
   });
 }
 
-inline void saveScreenshot(QWidget* widget, const QString& name) {
+// True when the picture was written.
+inline bool saveScreenshot(QWidget* widget, const QString& name) {
   QTest::qWait(30);  // palette and style changes arrive as events
   QDir().mkpath(PENNYVALE_SCREENSHOT_DIR);
-  widget->grab().save(QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/%1.png").arg(name));
+  return widget->grab().save(QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/%1.png").arg(name));
 }
 
 }  // namespace pv::test

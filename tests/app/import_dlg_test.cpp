@@ -141,9 +141,9 @@ class ImportDlgTest : public QObject {
     control<QCheckBox>(*dialog, "skipMoneyMarket")->setChecked(false);
     QCOMPARE(dialog->importResult().rows[1].transaction.symbol, std::string("WDGT"));
 
-    test::saveScreenshot(dialog.get(), QStringLiteral("import_dlg_light"));
+    QVERIFY(test::saveScreenshot(dialog.get(), QStringLiteral("import_dlg_light")));
     applyApplicationTheme(true);
-    test::saveScreenshot(dialog.get(), QStringLiteral("import_dlg_dark"));
+    QVERIFY(test::saveScreenshot(dialog.get(), QStringLiteral("import_dlg_dark")));
     applyApplicationTheme(false);
 
     QCOMPARE(control<QComboBox>(*dialog, "target")->currentIndex(), 0);
