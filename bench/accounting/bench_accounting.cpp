@@ -3,7 +3,7 @@
 #include "accounting/position_engine.h"
 #include "history_generator.h"
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 
 #include "benchmark_main.h"
 

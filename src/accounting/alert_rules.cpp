@@ -4,7 +4,7 @@
 #include "accounting/position_engine.h"
 #include "model/datastore.h"
 #include "model/record_codes.h"
-#include "net/quote.h"
+#include "model/quote.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "model/app_settings.h"
 #include "model/datastore.h"
 #include "model/number_format.h"
-#include "net/quote.h"
+#include "model/quote.h"
 
 #include <cmath>
 #include <unordered_set>

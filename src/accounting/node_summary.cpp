@@ -3,7 +3,7 @@
 #include "accounting/node_traits.h"
 #include "accounting/position_engine.h"
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 
 #include <cmath>
 #include <map>

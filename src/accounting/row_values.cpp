@@ -1,7 +1,7 @@
 #include "accounting/row_values.h"
 
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 
 namespace pv {
 

@@ -5,7 +5,7 @@
 #include "model/number_format.h"
 #include "model/record_codes.h"
 #include "model/text_utils.h"
-#include "net/quote.h"
+#include "model/quote.h"
 #include "platform/qt_text.h"
 
 #include <QCheckBox>

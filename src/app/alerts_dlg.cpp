@@ -5,7 +5,7 @@
 #include "model/datastore.h"
 #include "model/record_codes.h"
 #include "model/settings_store.h"
-#include "net/quote.h"
+#include "model/quote.h"
 #include "platform/qt_text.h"
 
 #include <QHBoxLayout>

@@ -14,7 +14,7 @@
 #include "accounting/position_engine.h"
 #include "model/app_settings.h"
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 #include "platform/qt_text.h"
 
 #include <QMessageBox>

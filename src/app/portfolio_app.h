@@ -3,7 +3,7 @@
 #include "model/app_settings.h"
 #include "model/background_work.h"
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 #include "platform/qt_user_notifier.h"
 #include "platform/single_instance.h"
 

@@ -10,7 +10,7 @@
 #include "model/app_settings.h"
 #include "model/datastore.h"
 #include "model/settings_store.h"
-#include "net/quote.h"
+#include "model/quote.h"
 #include "platform/qt_text.h"
 
 #include <QContextMenuEvent>

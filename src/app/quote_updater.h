@@ -1,5 +1,5 @@
 #pragma once
-#include "net/quote.h"
+#include "model/quote.h"
 #include "net/quote_status.h"
 
 #include <QObject>

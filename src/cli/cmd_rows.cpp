@@ -5,7 +5,7 @@
 #include "cli/cli_node_lookup.h"
 #include "model/number_format.h"
 #include "model/write_file_atomic.h"
-#include "net/quote.h"
+#include "model/quote.h"
 #include "net/quote_cache.h"
 
 #include <cstdio>

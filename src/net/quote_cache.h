@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/write_file_atomic.h"
-#include "net/quote.h"
+#include "model/quote.h"
 
 namespace pv {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/quote.h"
+#include "model/quote.h"
 #include "net/quote_status.h"
 
 namespace pv {

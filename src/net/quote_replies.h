@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/quote.h"
+#include "model/quote.h"
 #include "net/quote_status.h"
 
 namespace pv {

@@ -1,7 +1,7 @@
 #include "net/quote_update.h"
 
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 
 #include <date/tz.h>
 

@@ -1,6 +1,6 @@
 #include "accounting/alert_rules.h"
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "accounting/holding_rows.h"
 #include "accounting/node_traits.h"
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 #include "transaction_builder.h"
 
 #include <gtest/gtest.h>
