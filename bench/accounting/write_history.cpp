@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
   pv::Node* portfolio = store.addNode(store.portfolios(), pv::NodeKind::portfolio, "Generated");
   portfolio->lotMethod = pv::LotMethod::fifo;
   portfolio->transactions = pv::bench::generateHistory(shape);
-  const pv::WriteResult written = pv::writeFileAtomic(pv::pathFromText(argv[1]), store.toJson());
-  if (!written.ok) {
-    std::cerr << written.error << "\n";
+  const pv::Status written = pv::writeFileAtomic(pv::pathFromText(argv[1]), store.toJson());
+  if (!written.ok()) {
+    std::cerr << written.text << "\n";
     return 1;
   }
   std::cout << portfolio->id << "\n";

@@ -106,7 +106,7 @@ void BM_LoadLargeFile(benchmark::State& state) {
   const fs::path file = largeData().folder / "portfolios.json";
   for (auto _ : state) {
     pv::DataStore store;
-    benchmark::DoNotOptimize(store.load(file).ok);
+    benchmark::DoNotOptimize(store.load(file).ok());
   }
 }
 

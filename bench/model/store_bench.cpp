@@ -57,7 +57,7 @@ void BM_JsonLibraryParseAndDump(benchmark::State& state) {
 void BM_StoreLoadAndSave(benchmark::State& state) {
   for (auto _ : state) {
     pv::DataStore store;
-    if (!store.loadFromBytes(fileText()).ok) state.SkipWithError("load failed");
+    if (!store.loadFromBytes(fileText()).ok()) state.SkipWithError("load failed");
     const std::string text = store.toJson();
     if (text.size() != fileText().size()) state.SkipWithError("round trip differs");
     benchmark::DoNotOptimize(text);
@@ -73,7 +73,7 @@ void BM_JsonLibraryParse(benchmark::State& state) {
 void BM_StoreLoad(benchmark::State& state) {
   for (auto _ : state) {
     pv::DataStore store;
-    benchmark::DoNotOptimize(store.loadFromBytes(fileText()).ok);
+    benchmark::DoNotOptimize(store.loadFromBytes(fileText()).ok());
   }
   setBytes(state);
 }

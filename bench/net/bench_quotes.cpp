@@ -95,7 +95,7 @@ BENCHMARK(loadQuoteCache5000)->Unit(benchmark::kMillisecond);
 void saveQuoteCache5000(benchmark::State& state) {
   const pv::QuoteTable table = cacheTable(5000);
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "pennyvale-bench-lastquotes.json";
-  for (auto _ : state) benchmark::DoNotOptimize(pv::saveQuoteCache(path, table).ok);
+  for (auto _ : state) benchmark::DoNotOptimize(pv::saveQuoteCache(path, table).ok());
   std::filesystem::remove(path);
 }
 BENCHMARK(saveQuoteCache5000)->Unit(benchmark::kMillisecond);

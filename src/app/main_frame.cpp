@@ -783,9 +783,9 @@ bool CMainFrame::writeListCsv(const QString& path) {
   table.titles = exported.front();
   for (const ListColumn& column : listColumns(m_list->mode())) table.rightAligned.push_back(column.rightAligned);
   table.rows.assign(exported.begin() + 1, exported.end());
-  const WriteResult written = writeFileAtomic(pathFromText(fromQt(path)), "\xEF\xBB\xBF" + tableCsv(table));
-  if (!written.ok) m_context.notifier.showMessage(written.error, MessageIcon::error);
-  return written.ok;
+  const Status written = writeFileAtomic(pathFromText(fromQt(path)), "\xEF\xBB\xBF" + tableCsv(table));
+  if (!written.ok()) m_context.notifier.showMessage(written.text, MessageIcon::error);
+  return written.ok();
 }
 
 void CMainFrame::saveLayout() {

@@ -22,9 +22,9 @@ inline bool loadStoreFromArgs(const CliArgs& args, DataStore& store) {
     failInput(pathText(path) + ": no such file");
     return false;
   }
-  const LoadResult result = store.load(path);
-  if (!result.ok) failInput(pathText(path) + ": " + result.error);
-  return result.ok;
+  const Status result = store.load(path);
+  if (!result.ok()) failInput(pathText(path) + ": " + result.text);
+  return result.ok();
 }
 
 // The node named by --node, or `fallback` when the option is absent; nullptr (with a message

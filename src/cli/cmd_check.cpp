@@ -30,8 +30,8 @@ int runCheck(const std::vector<std::string>& raw) {
   std::error_code ec;
   if (args.has("file") && !std::filesystem::exists(path, ec)) return failInput(pathText(path) + ": no such file");
   DataStore store;
-  const LoadResult result = store.load(path);
-  if (!result.ok) return failInput(pathText(path) + ": " + result.error);
+  const Status result = store.load(path);
+  if (!result.ok()) return failInput(pathText(path) + ": " + result.text);
   Census c;
   count(store.portfolios(), c);
   count(store.watchlists(), c);

@@ -150,8 +150,8 @@ int commitInto(const CliArgs& args, const ImportResult& result) {
   if (idText.empty() || *end != '\0') return failInput("--into takes a portfolio id");
   const std::filesystem::path path = args.has("file") ? pathFromText(args.value("file")) : portfolioFilePath();
   DataStore store;
-  const LoadResult loaded = store.load(path);
-  if (!loaded.ok) return failInput(pathText(path) + ": " + loaded.error);
+  const Status loaded = store.load(path);
+  if (!loaded.ok()) return failInput(pathText(path) + ": " + loaded.text);
   Node* portfolio = store.findNode(id);
   if (!portfolio || portfolio->kind != NodeKind::portfolio) return failInput("no portfolio with id " + idText);
   if (result.holdsPositions && !portfolio->transactions.empty() && !args.has("yes"))
@@ -185,8 +185,8 @@ int runImport(const std::vector<std::string>& raw) {
   if (args.positionals().size() != 1) return failInput("import needs exactly one FILE");
   const std::filesystem::path path = pathFromText(args.positionals().front());
   ImportFile file;
-  const ImportOpenStatus opened = openImportFile(path, importKindForPath(path), file);
-  if (!opened.ok) return failInput(opened.error);
+  const Status opened = openImportFile(path, importKindForPath(path), file);
+  if (!opened.ok()) return failInput(opened.text);
   std::string error;
   if (!applyOptions(args, file, error)) return failInput(error);
   const ImportResult result = convertImport(file);

@@ -17,10 +17,10 @@ int runNormalize(const std::vector<std::string>& raw) {
   std::error_code ec;
   if (!std::filesystem::exists(in, ec)) return failInput(pathText(in) + ": no such file");
   DataStore store;
-  const LoadResult result = store.load(in);
-  if (!result.ok) return failInput(pathText(in) + ": " + result.error);
-  const WriteResult written = writeFileAtomic(pathFromText(args.value("out")), store.toJson());
-  if (!written.ok) return failInput(written.error);
+  const Status result = store.load(in);
+  if (!result.ok()) return failInput(pathText(in) + ": " + result.text);
+  const Status written = writeFileAtomic(pathFromText(args.value("out")), store.toJson());
+  if (!written.ok()) return failInput(written.text);
   return kExitOk;
 }
 

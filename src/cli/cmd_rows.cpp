@@ -17,7 +17,7 @@ namespace {
 // The network core's cache reader; the CLI only insists that the file can be read at all.
 bool readQuoteCacheFile(const std::filesystem::path& path, QuoteTable& table, std::string& error) {
   std::string bytes;
-  if (!readWholeFile(path, bytes)) {
+  if (!readWholeFile(path, bytes).ok()) {
     error = pathText(path) + ": cannot be read";
     return false;
   }

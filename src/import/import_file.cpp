@@ -49,18 +49,19 @@ ImportKind importKindForPath(const std::filesystem::path& path) {
   return ImportKind::csv;
 }
 
-ImportOpenStatus openImportFile(const std::filesystem::path& path, ImportKind kind, ImportFile& file) {
+Status openImportFile(const std::filesystem::path& path, ImportKind kind, ImportFile& file) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxImportFileBytes) return {false, kTooLarge};
+  if (!ec && size > kMaxImportFileBytes) return Status::failure(StatusKind::badInput, kTooLarge);
   std::string bytes;
-  if (ec || !readWholeFile(path, bytes)) return {false, "Could not read " + pathText(path)};
+  if (ec) return Status::failure(StatusKind::ioError, "Could not read " + pathText(path));
+  if (Status read = readWholeFile(path, bytes); !read.ok()) return read;
   return openImportBytes(bytes, kind, file);
 }
 
-ImportOpenStatus openImportBytes(std::string_view bytes, ImportKind kind, ImportFile& file) {
-  if (bytes.size() > kMaxImportFileBytes) return {false, kTooLarge};
-  if (looksBinary(bytes)) return {false, unreadableAs(kind)};
+Status openImportBytes(std::string_view bytes, ImportKind kind, ImportFile& file) {
+  if (bytes.size() > kMaxImportFileBytes) return Status::failure(StatusKind::badInput, kTooLarge);
+  if (looksBinary(bytes)) return Status::failure(StatusKind::badInput, unreadableAs(kind));
   try {
     ImportFile opened;
     opened.kind = kind;
@@ -71,9 +72,9 @@ ImportOpenStatus openImportBytes(std::string_view bytes, ImportKind kind, Import
       opened.text = kind == ImportKind::ofx ? std::string(bytes) : decodeTextFile(bytes);
     }
     file = std::move(opened);
-    return {};
+    return Status::success();
   } catch (const std::exception&) {
-    return {false, unreadableAs(kind)};
+    return Status::failure(StatusKind::badInput, unreadableAs(kind));
   }
 }
 

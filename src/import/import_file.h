@@ -2,6 +2,7 @@
 #include "import/csv_table.h"
 #include "import/import_layout.h"
 #include "import/import_result.h"
+#include "model/status.h"
 
 #include <filesystem>
 #include <string>
@@ -25,18 +26,13 @@ struct ImportFile {
   ImportLayout layout;
 };
 
-struct ImportOpenStatus {
-  bool ok = true;
-  std::string error;
-};
-
 extern const std::uintmax_t kMaxImportFileBytes;
 
 // Reads and checks the file (size, binary content), decodes it and, for CSV, splits it and
 // detects the layout. A failure leaves nothing usable and says why in the user's words.
-ImportOpenStatus openImportFile(const std::filesystem::path& path, ImportKind kind, ImportFile& file);
+Status openImportFile(const std::filesystem::path& path, ImportKind kind, ImportFile& file);
 // The same for bytes already read (the size check included).
-ImportOpenStatus openImportBytes(std::string_view bytes, ImportKind kind, ImportFile& file);
+Status openImportBytes(std::string_view bytes, ImportKind kind, ImportFile& file);
 
 // Runs the reader of the file's kind under the current layout. A failure inside a reader gives
 // an empty result with one message, so that the settings can be changed and tried again.

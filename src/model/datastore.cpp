@@ -75,56 +75,56 @@ void DataStore::addDefaults() {
   m_dirty = true;
 }
 
-LoadResult DataStore::load(const fs::path& path) {
+Status DataStore::load(const fs::path& path) {
   m_path = path;
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     reset();
-    return {};
+    return Status::success();
   }
-  const std::string unreadable = "Could not read " + pathText(path);
+  const Status unreadable = Status::failure(StatusKind::ioError, "Could not read " + pathText(path));
   {
     // Read in pieces: a large file then costs no copy of itself in memory.
     Utf8FileReader file(path);
-    if (!file.opened()) return {false, unreadable};
+    if (!file.opened()) return unreadable;
     if (!file.isUtf16()) {
       PortfolioFileContents contents;
       const PortfolioScan scan = scanPortfolioFile(file, contents, PortfolioReader::kMaxTreeDepth);
-      if (file.readFailed()) return {false, unreadable};
+      if (file.readFailed()) return unreadable;
       if (!file.sawOtherThanUtf8()) return accept(scan, contents);
     }
   }
   // Another encoding: decoded as a whole, as text from anywhere else is.
   std::string bytes;
-  if (!readWholeFile(path, bytes)) return {false, unreadable};
+  if (!readWholeFile(path, bytes).ok()) return unreadable;
   return loadFromBytes(bytes);
 }
 
-LoadResult DataStore::loadFromBytes(std::string_view bytes) {
+Status DataStore::loadFromBytes(std::string_view bytes) {
   const std::string text = decodeTextFile(bytes);
   PortfolioFileContents contents;
   const PortfolioScan scan = scanPortfolioFile(text, contents, PortfolioReader::kMaxTreeDepth);
   return accept(scan, contents);
 }
 
-LoadResult DataStore::accept(PortfolioScan scan, PortfolioFileContents& contents) {
-  if (scan != PortfolioScan::ok) return {false, "The portfolio file is not valid JSON."};
-  if (contents.format != "Pennyvale") return {false, "This is not a Pennyvale file."};
+Status DataStore::accept(PortfolioScan scan, PortfolioFileContents& contents) {
+  if (scan != PortfolioScan::ok) return Status::failure(StatusKind::badInput, "The portfolio file is not valid JSON.");
+  if (contents.format != "Pennyvale") return Status::failure(StatusKind::badInput, "This is not a Pennyvale file.");
   PortfolioReader(*this).read(contents);
-  return {};
+  return Status::success();
 }
 
 bool DataStore::save(bool silent) {
   makeDailyBackup(m_path, todayDate());
-  const WriteResult result = m_writer(m_path, toJson());
-  if (result.ok) {
+  const Status result = m_writer(m_path, toJson());
+  if (result.ok()) {
     m_dirty = false;
     m_lastSaveError.clear();
     return true;
   }
-  m_lastSaveError = result.error;
+  m_lastSaveError = result.text;
   if (!silent && m_notifier)
-    m_notifier->showMessage("Your changes could not be saved:\n" + result.error, MessageIcon::error);
+    m_notifier->showMessage("Your changes could not be saved:\n" + result.text, MessageIcon::error);
   return false;
 }
 

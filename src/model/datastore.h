@@ -1,5 +1,6 @@
 #pragma once
 #include "model/records.h"
+#include "model/status.h"
 #include "model/write_file_atomic.h"
 
 #include <filesystem>
@@ -16,26 +17,21 @@ enum class PortfolioScan;
 
 class UserNotifier;
 
-struct LoadResult {
-  bool ok = true;
-  std::string error;
-};
-
 // The one owner of the user's data: both trees, the alerts, the company names and the id counter.
 // Used from the user-interface thread only.
 class DataStore {
  public:
   using NameLookup = std::function<std::string(const std::string& symbol)>;
-  using FileWriter = std::function<WriteResult(const std::filesystem::path&, std::string_view)>;
+  using FileWriter = std::function<Status(const std::filesystem::path&, std::string_view)>;
 
   DataStore();
 
   void reset();
   void addDefaults();
   // Reads the file; a missing file is a success with an empty store. On failure nothing changes.
-  LoadResult load(const std::filesystem::path& path);
+  Status load(const std::filesystem::path& path);
   // Loads the text of a file already read (it goes through the same decoding as a file).
-  LoadResult loadFromBytes(std::string_view bytes);
+  Status loadFromBytes(std::string_view bytes);
   std::string toJson() const;
   // Backs up, writes atomically and clears dirty; on failure tells the user unless silent.
   bool save(bool silent);
@@ -89,7 +85,7 @@ class DataStore {
 
  private:
   // Takes what a scan of a file read; on failure nothing changes.
-  LoadResult accept(PortfolioScan scan, PortfolioFileContents& contents);
+  Status accept(PortfolioScan scan, PortfolioFileContents& contents);
   friend class PortfolioReader;
 
   std::unique_ptr<Node> m_portfolios;

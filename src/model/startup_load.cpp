@@ -10,13 +10,13 @@ namespace fs = std::filesystem;
 bool loadAtStartup(DataStore& store, const fs::path& dataFile, UserNotifier* notifier) {
   std::error_code ec;
   const bool existed = fs::exists(dataFile, ec);
-  const LoadResult result = store.load(dataFile);
-  if (!result.ok) {
+  const Status result = store.load(dataFile);
+  if (!result.ok()) {
     fs::path bad = dataFile;
     bad += ".bad";
     fs::copy_file(dataFile, bad, fs::copy_options::overwrite_existing, ec);
     if (notifier) {
-      notifier->showMessage("Your portfolio file could not be read:\n" + pathText(dataFile) + "\n\n" + result.error +
+      notifier->showMessage("Your portfolio file could not be read:\n" + pathText(dataFile) + "\n\n" + result.text +
                                 "\n\nA copy was saved as\n" + pathText(bad) +
                                 "\n\nDaily backups are in the \"backups\" folder next to it (File > Open Data Folder).",
                             MessageIcon::warning);

@@ -83,7 +83,7 @@ int replaceFile(const fs::path& tmp, const fs::path& path) {
 
 #endif
 
-WriteResult writeFileAtomic(const fs::path& path, std::string_view bytes) {
+Status writeFileAtomic(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   fs::path tmp = path;
@@ -91,19 +91,20 @@ WriteResult writeFileAtomic(const fs::path& path, std::string_view bytes) {
   bool opened = false;
   if (!writeAndFlush(tmp, bytes, opened)) {
     fs::remove(tmp, ec);
-    if (!opened) return {false, "Could not write " + pathText(path)};
-    return {false, "Could not write " + pathText(path) + " (disk full?)"};
+    if (!opened) return Status::failure(StatusKind::ioError, "Could not write " + pathText(path));
+    return Status::failure(StatusKind::ioError, "Could not write " + pathText(path) + " (disk full?)");
   }
   if (const int code = replaceFile(tmp, path); code != 0) {
     fs::remove(tmp, ec);
-    return {false, "Could not replace " + pathText(path) + ": " + systemErrorText(code)};
+    return Status::failure(StatusKind::ioError, "Could not replace " + pathText(path) + ": " + systemErrorText(code));
   }
-  return {};
+  return Status::success();
 }
 
-bool readWholeFile(const fs::path& path, std::string& bytes) {
+Status readWholeFile(const fs::path& path, std::string& bytes) {
+  const Status unreadable = Status::failure(StatusKind::ioError, "Could not read " + pathText(path));
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return unreadable;
   bytes.clear();
   // Room for the whole file at once spares a large file the copies of a growing buffer.
   std::error_code ec;
@@ -115,7 +116,7 @@ bool readWholeFile(const fs::path& path, std::string& bytes) {
     bytes.append(chunk, static_cast<size_t>(in.gcount()));
     if (!in) break;
   }
-  return !in.bad();
+  return in.bad() ? unreadable : Status::success();
 }
 
 }  // namespace pv

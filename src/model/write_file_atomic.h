@@ -1,22 +1,19 @@
 #pragma once
+#include "model/status.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace pv {
 
-struct WriteResult {
-  bool ok = true;
-  std::string error;
-};
-
 // Writes bytes to path + ".tmp", forces them to disk and renames the file over path, so that
 // a crash leaves either the old or the new file. Creates missing folders. The error texts are
 // the ones the user sees after "Your changes could not be saved:".
-WriteResult writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+Status writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
-// Reads a whole file in binary mode; false when it cannot be opened or read.
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Reads a whole file in binary mode; an I/O failure when it cannot be opened or read.
+Status readWholeFile(const std::filesystem::path& path, std::string& bytes);
 // The operating system's message for an error code.
 std::string systemErrorText(int code);
 

@@ -77,10 +77,10 @@ std::string quoteCacheText(const QuoteTable& quotes) {
 
 void loadQuoteCache(const std::filesystem::path& path, QuoteTable& quotes) {
   std::string bytes;
-  if (readWholeFile(path, bytes)) readQuoteCache(bytes, quotes);
+  if (readWholeFile(path, bytes).ok()) readQuoteCache(bytes, quotes);
 }
 
-WriteResult saveQuoteCache(const std::filesystem::path& path, const QuoteTable& quotes) {
+Status saveQuoteCache(const std::filesystem::path& path, const QuoteTable& quotes) {
   return writeFileAtomic(path, quoteCacheText(quotes));
 }
 

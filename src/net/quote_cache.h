@@ -20,6 +20,6 @@ std::string quoteCacheText(const QuoteTable& quotes);
 
 // A missing or unreadable file leaves the table as it is.
 void loadQuoteCache(const std::filesystem::path& path, QuoteTable& quotes);
-WriteResult saveQuoteCache(const std::filesystem::path& path, const QuoteTable& quotes);
+Status saveQuoteCache(const std::filesystem::path& path, const QuoteTable& quotes);
 
 }  // namespace pv

@@ -14,13 +14,13 @@ TlsTrust loadTlsTrust(const std::string& extraPemFile, const std::string& system
   TlsTrust trust;
   if (extraPemFile.empty()) return trust;
   std::string extra;
-  if (!readWholeFile(pathFromText(extraPemFile), extra) ||
+  if (!readWholeFile(pathFromText(extraPemFile), extra).ok() ||
       extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
     trust.problem = "The certificate file " + extraPemFile + " could not be read as PEM certificates.";
     return trust;
   }
   std::string combined;
-  if (!systemBundleFile.empty() && readWholeFile(pathFromText(systemBundleFile), combined)) combined += "\n";
+  if (!systemBundleFile.empty() && readWholeFile(pathFromText(systemBundleFile), combined).ok()) combined += "\n";
   combined += extra;
   trust.certificates = std::make_shared<const std::string>(std::move(combined));
   return trust;

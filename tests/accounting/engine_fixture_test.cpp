@@ -45,7 +45,7 @@ TEST(EngineFixtures, EveryFileGivesItsExpectedResult) {
     if (name.size() < 5 || name.find(".expected.") != std::string::npos || entry.path().extension() != ".json") continue;
     SCOPED_TRACE(name);
     DataStore store;
-    ASSERT_TRUE(store.load(entry.path()).ok);
+    ASSERT_TRUE(store.load(entry.path()).ok());
     const std::filesystem::path expectedPath = folder / (entry.path().stem().string() + ".expected.json");
     const json expected = json::parse(test::readFile(expectedPath), nullptr, false);
     ASSERT_FALSE(expected.is_discarded()) << expectedPath;

@@ -397,7 +397,7 @@ class EntryCommandsTest : public QObject {
   }
 
   void aSaveFailureIsReportedAndTheEntryKept() {
-    store().setFileWriter([](const std::filesystem::path&, std::string_view) { return WriteResult{false, "disk full"}; });
+    store().setFileWriter([](const std::filesystem::path&, std::string_view) { return Status::failure(StatusKind::ioError, "disk full"); });
     select(101);
     list().selectSymbol("AAPL");
     BoxSeen box;

@@ -114,7 +114,7 @@ class StartupTest : public QObject {
     app.exit();
     QVERIFY(!app.store().dirty());
     DataStore reread;
-    QVERIFY(reread.load(m_data->path() / "portfolios.json").ok);
+    QVERIFY(reread.load(m_data->path() / "portfolios.json").ok());
     QCOMPARE(reread.portfolios().children.back()->name, std::string("Added before exit"));
     app.mainFrame()->close();
   }

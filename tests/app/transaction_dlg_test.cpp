@@ -60,7 +60,7 @@ class TransactionDlgTest : public QObject {
  private slots:
   void init() {
     m_store.reset();
-    QVERIFY(m_store.loadFromBytes(test::readFile(test::testDataPath("app/entry.json"))).ok);
+    QVERIFY(m_store.loadFromBytes(test::readFile(test::testDataPath("app/entry.json"))).ok());
   }
 
   void typeLayoutShowsTheTypesInputsAndScreenshots() {

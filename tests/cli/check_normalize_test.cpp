@@ -43,7 +43,7 @@ TEST(CliNormalize, WritesTheCanonicalForm) {
   const auto result = runCli({"normalize", "--file", test::testDataPath("model/malformed.json").string(), "--out", out.string()});
   ASSERT_EQ(result.status, 0) << result.err;
   DataStore store;
-  ASSERT_TRUE(store.load(out).ok);
+  ASSERT_TRUE(store.load(out).ok());
   EXPECT_EQ(test::readFile(out), store.toJson());
 }
 

@@ -74,7 +74,7 @@ TEST(CliImport, IntoCommitsOnceAndSavesTheFile) {
     ASSERT_TRUE(store.save(true));
   }
   DataStore before;
-  ASSERT_TRUE(before.load(path).ok);
+  ASSERT_TRUE(before.load(path).ok());
   const std::string id = std::to_string(before.portfolios().children.front()->id);
   const std::vector<std::string> args = {fixture("quicken_investment.csv"), "--into", id, "--file", pathText(path), "--json"};
   const CliRun first = runImport(args);
@@ -86,7 +86,7 @@ TEST(CliImport, IntoCommitsOnceAndSavesTheFile) {
   const CliRun second = runImport(args);
   EXPECT_EQ(nlohmann::json::parse(second.out)["duplicates"], 4);
   DataStore after;
-  ASSERT_TRUE(after.load(path).ok);
+  ASSERT_TRUE(after.load(path).ok());
   EXPECT_EQ(after.portfolios().children.front()->transactions.size(), 4u);
   EXPECT_EQ(after.companyName("INTC"), "Intel Corp");
 

@@ -24,29 +24,38 @@ TEST(ImportFile, RefusesFilesItCannotRead) {
   const auto huge = folder / "huge.csv";
   test::writeFile(huge, "Date,Symbol\n");
   std::filesystem::resize_file(huge, kMaxImportFileBytes + 1);
-  EXPECT_EQ(openImportFile(huge, ImportKind::csv, file).error, "The file is too large to import (over 50 MB).");
-
   const auto missing = folder / "missing.csv";
-  EXPECT_EQ(openImportFile(missing, ImportKind::csv, file).error, "Could not read " + pathText(missing));
-
   const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-  EXPECT_EQ(openImportBytes(binary, ImportKind::csv, file).error, "This file could not be read as a CSV file.");
-  EXPECT_EQ(openImportBytes(binary, ImportKind::ofx, file).error, "This file could not be read as a OFX / QFX file.");
+  const struct {
+    Status status;
+    StatusKind kind;
+    std::string text;
+  } cases[] = {
+      {openImportFile(huge, ImportKind::csv, file), StatusKind::badInput, "The file is too large to import (over 50 MB)."},
+      {openImportFile(missing, ImportKind::csv, file), StatusKind::ioError, "Could not read " + pathText(missing)},
+      {openImportBytes(binary, ImportKind::csv, file), StatusKind::badInput, "This file could not be read as a CSV file."},
+      {openImportBytes(binary, ImportKind::ofx, file), StatusKind::badInput,
+       "This file could not be read as a OFX / QFX file."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.status.kind, c.kind) << c.text;
+    EXPECT_EQ(c.status.text, c.text);
+  }
 }
 
 TEST(ImportFile, EachKindRunsItsReader) {
   ImportFile file;
-  ASSERT_TRUE(openImportBytes("Date,Symbol,Quantity,Price\n01/02/2024,AAA,1,5\n", ImportKind::csv, file).ok);
+  ASSERT_TRUE(openImportBytes("Date,Symbol,Quantity,Price\n01/02/2024,AAA,1,5\n", ImportKind::csv, file).ok());
   EXPECT_EQ(file.layout.name, "Generic");
   EXPECT_EQ(convertImport(file).rows.size(), 1u);
 
-  ASSERT_TRUE(openImportBytes("!Type:Invst\nD02/01/2024\nNDiv\nYAAA\nT5\n^\n", ImportKind::qif, file).ok);
+  ASSERT_TRUE(openImportBytes("!Type:Invst\nD02/01/2024\nNDiv\nYAAA\nT5\n^\n", ImportKind::qif, file).ok());
   file.layout.dateOrder = DateOrder::dayMonthYear;
   const ImportResult qif = convertImport(file);
   ASSERT_EQ(qif.rows.size(), 1u);
   EXPECT_EQ(formatDate(qif.rows[0].transaction.date), "2024-01-02");
 
-  ASSERT_TRUE(openImportBytes("<OFX>", ImportKind::ofx, file).ok);
+  ASSERT_TRUE(openImportBytes("<OFX>", ImportKind::ofx, file).ok());
   EXPECT_EQ(convertImport(file).source, "OFX / QFX");
 }
 
@@ -66,7 +75,7 @@ TEST(ImportFile, OddContentGivesMessagesNotFailures) {
   };
   for (const Case& c : cases) {
     ImportFile file;
-    ASSERT_TRUE(openImportBytes(c.bytes, c.kind, file).ok);
+    ASSERT_TRUE(openImportBytes(c.bytes, c.kind, file).ok());
     const ImportResult result = convertImport(file);
     ASSERT_FALSE(result.messages.empty());
     EXPECT_EQ(result.messages.back(), c.message);
@@ -79,7 +88,7 @@ TEST(ImportFile, MixedEncodingsAreReadAsWindows1252) {
                               "01/02/2024,AAA,Caf\xC3\xA9 Corp,1,5\n"
                               "01/03/2024,BBB,Caf\xE9 Corp,1,5\n",
                               ImportKind::csv, file)
-                  .ok);
+                  .ok());
   const ImportResult result = convertImport(file);
   ASSERT_EQ(result.rows.size(), 2u);
   EXPECT_EQ(result.rows[0].securityName, "Caf\xC3\x83\xC2\xA9 Corp");

@@ -24,10 +24,10 @@ void readFolder(const std::string& name) {
     const fs::path& path = entry.path();
     SCOPED_TRACE(path.filename().string());
     ImportFile file;
-    const ImportOpenStatus opened = openImportFile(path, importKindForPath(path), file);
-    if (!opened.ok) {
-      std::cout << path.filename().string() << ": " << opened.error << "\n";
-      EXPECT_FALSE(opened.error.empty());
+    const Status opened = openImportFile(path, importKindForPath(path), file);
+    if (!opened.ok()) {
+      std::cout << path.filename().string() << ": " << opened.text << "\n";
+      EXPECT_FALSE(opened.text.empty());
       continue;
     }
     const ImportResult result = convertImport(file);

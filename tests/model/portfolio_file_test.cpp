@@ -70,7 +70,7 @@ TEST(PortfolioFile, RoundTripIsByteIdentical) {
   const DataStore store = richStore();
   const std::string first = store.toJson();
   DataStore reloaded;
-  ASSERT_TRUE(reloaded.loadFromBytes(first).ok);
+  ASSERT_TRUE(reloaded.loadFromBytes(first).ok());
   EXPECT_EQ(reloaded.toJson(), first);
   EXPECT_EQ(reloaded.nextId(), store.nextId());
 }
@@ -98,7 +98,7 @@ TEST(PortfolioFile, InvalidUtf8IsWrittenAsReplacementCharacter) {
 TEST(PortfolioFile, MalformedRecordsAreDroppedAndIdsRepaired) {
   DataStore store;
   ASSERT_TRUE(std::filesystem::exists(testDataPath("model/malformed.json")));
-  ASSERT_TRUE(store.load(testDataPath("model/malformed.json")).ok);
+  ASSERT_TRUE(store.load(testDataPath("model/malformed.json")).ok());
 
   const Node& portfolios = store.portfolios();
   EXPECT_EQ(portfolios.name, "Portfolios");
@@ -166,16 +166,16 @@ TEST(PortfolioFile, RejectedFilesLeaveTheStoreAlone) {
   for (const Case& c : cases) {
     DataStore store = richStore();
     const std::string before = store.toJson();
-    const LoadResult result = store.loadFromBytes(c.bytes);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, c.error) << c.bytes;
+    const Status result = store.loadFromBytes(c.bytes);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.text, c.error) << c.bytes;
     EXPECT_EQ(store.toJson(), before);
   }
 }
 
 TEST(PortfolioFile, MinimalFileGetsDefaultRoots) {
   DataStore store;
-  ASSERT_TRUE(store.loadFromBytes("\xEF\xBB\xBF{\"format\": \"Pennyvale\", \"nextId\": 5000}").ok);
+  ASSERT_TRUE(store.loadFromBytes("\xEF\xBB\xBF{\"format\": \"Pennyvale\", \"nextId\": 5000}").ok());
   EXPECT_EQ(store.watchlists().name, "Watchlists");
   EXPECT_TRUE(store.watchlists().children.empty());
   EXPECT_EQ(store.nextId(), 5000);
@@ -183,7 +183,7 @@ TEST(PortfolioFile, MinimalFileGetsDefaultRoots) {
 
 TEST(PortfolioFile, Windows1252FileIsReadAsSuch) {
   DataStore store;
-  ASSERT_TRUE(store.loadFromBytes("{\"format\": \"Pennyvale\", \"names\": {\"X\": \"Soci\xE9t\xE9\"}}").ok);
+  ASSERT_TRUE(store.loadFromBytes("{\"format\": \"Pennyvale\", \"names\": {\"X\": \"Soci\xE9t\xE9\"}}").ok());
   EXPECT_EQ(store.names().at("X"), "Soci\xC3\xA9t\xC3\xA9");
 }
 
@@ -217,9 +217,9 @@ TEST(PortfolioFile, FileReadInPiecesEqualsTheBytesReadWhole) {
     const std::filesystem::path path = folder.path() / "portfolios.json";
     test::writeFile(path, c.bytes);
     DataStore fromFile, fromBytes;
-    const LoadResult read = fromFile.load(path), whole = fromBytes.loadFromBytes(c.bytes);
-    EXPECT_EQ(read.ok, whole.ok);
-    EXPECT_EQ(read.error, whole.error);
+    const Status read = fromFile.load(path), whole = fromBytes.loadFromBytes(c.bytes);
+    EXPECT_EQ(read.ok(), whole.ok());
+    EXPECT_EQ(read.text, whole.text);
     EXPECT_EQ(fromFile.toJson(), fromBytes.toJson());
   }
   // UTF-16 is decoded whole.
@@ -228,7 +228,7 @@ TEST(PortfolioFile, FileReadInPiecesEqualsTheBytesReadWhole) {
   const std::filesystem::path path = folder.path() / "utf16.json";
   test::writeFile(path, utf16);
   DataStore store;
-  EXPECT_TRUE(store.load(path).ok);
+  EXPECT_TRUE(store.load(path).ok());
 }
 
 }  // namespace

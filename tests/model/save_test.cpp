@@ -81,7 +81,7 @@ TEST(Save, EmptyFileIsNotBackedUpAndFailsToLoad) {
   makeDailyBackup(file, makeDate(2024, 1, 1));
   EXPECT_FALSE(fs::exists(dir / "backups"));
   DataStore store;
-  EXPECT_EQ(store.load(file).error, "The portfolio file is not valid JSON.");
+  EXPECT_EQ(store.load(file).text, "The portfolio file is not valid JSON.");
 }
 
 TEST(Save, FailuresAreReportedAndKeepTheOldFile) {
@@ -106,7 +106,7 @@ TEST(Save, FailuresAreReportedAndKeepTheOldFile) {
   fs::remove_all(dir / "portfolios.json.tmp");
 
   store.setFileWriter([](const fs::path& path, std::string_view) {
-    return WriteResult{false, "Could not write " + path.string() + " (disk full?)"};
+    return Status::failure(StatusKind::ioError, "Could not write " + path.string() + " (disk full?)");
   });
   EXPECT_FALSE(store.save(false));
   EXPECT_EQ(notifier.messages.back().text, "Your changes could not be saved:\nCould not write " + file.string() + " (disk full?)");
@@ -116,10 +116,10 @@ TEST(Save, ReplaceFailureNamesTheSystemErrorAndRemovesTheTemporary) {
   TempFolder dir;
   const fs::path file = dir / "portfolios.json";
   fs::create_directories(file / "in-the-way");  // a non-empty folder where the file belongs
-  const WriteResult result = writeFileAtomic(file, "data");
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error.rfind("Could not replace " + file.string() + ": ", 0), 0u) << result.error;
-  EXPECT_GT(result.error.size(), ("Could not replace " + file.string() + ": ").size());
+  const Status result = writeFileAtomic(file, "data");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.text.rfind("Could not replace " + file.string() + ": ", 0), 0u) << result.text;
+  EXPECT_GT(result.text.size(), ("Could not replace " + file.string() + ": ").size());
   EXPECT_FALSE(fs::exists(dir / "portfolios.json.tmp"));
 }
 
@@ -129,7 +129,7 @@ TEST(StartupLoad, FirstRunWritesDefaults) {
   EXPECT_TRUE(loadAtStartup(store, dir / "portfolios.json", nullptr));
   EXPECT_FALSE(store.dirty());
   DataStore reread;
-  ASSERT_TRUE(reread.load(dir / "portfolios.json").ok);
+  ASSERT_TRUE(reread.load(dir / "portfolios.json").ok());
   EXPECT_EQ(reread.toJson(), store.toJson());
   EXPECT_FALSE(loadAtStartup(store, dir / "portfolios.json", nullptr));
 }
@@ -153,7 +153,7 @@ TEST(StartupLoad, UnreadableFileIsKeptAsBadCopyAndReplacedByDefaults) {
   EXPECT_EQ(readFile(file), "{ not json");  // replaced only by the next save
   ASSERT_TRUE(store.save(true));
   DataStore reread;
-  EXPECT_TRUE(reread.load(file).ok);
+  EXPECT_TRUE(reread.load(file).ok());
 }
 
 TEST(StartupLoad, FillsMissingNamesFromTheDirectory) {
@@ -167,7 +167,7 @@ TEST(StartupLoad, FillsMissingNamesFromTheDirectory) {
   loadAtStartup(store, dir / "portfolios.json", nullptr);
   EXPECT_FALSE(store.dirty());
   DataStore reread;
-  ASSERT_TRUE(reread.load(dir / "portfolios.json").ok);
+  ASSERT_TRUE(reread.load(dir / "portfolios.json").ok());
   EXPECT_EQ(reread.companyName("SPY"), "SPDR S&P 500 ETF");
 }
 
@@ -200,8 +200,8 @@ TEST(Save, KillingTheWriterMidSaveNeverTearsTheFile) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     DataStore reread;
-    const LoadResult result = reread.load(file);
-    ASSERT_TRUE(result.ok) << "round " << round << ": " << result.error;
+    const Status result = reread.load(file);
+    ASSERT_TRUE(result.ok()) << "round " << round << ": " << result.text;
     ASSERT_EQ(reread.portfolios().children.at(0)->transactions.size(), 20000u);
   }
 }

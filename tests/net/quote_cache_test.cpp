@@ -39,7 +39,7 @@ TEST(QuoteCache, SaveAndLoadRoundTripMarkedAsCached) {
   allFlags.high = 191;
   allFlags.low = -0.000001;
   saved.set("^GSPC", allFlags);
-  ASSERT_TRUE(saveQuoteCache(folder / "lastquotes.json", saved).ok);
+  ASSERT_TRUE(saveQuoteCache(folder / "lastquotes.json", saved).ok());
   QuoteTable loaded;
   loadQuoteCache(folder / "lastquotes.json", loaded);
   ASSERT_EQ(loaded.size(), 2u);

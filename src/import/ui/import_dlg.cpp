@@ -211,10 +211,10 @@ void CImportDlg::buildControls() {
 }
 
 bool CImportDlg::load() {
-  const ImportOpenStatus opened = openImportFile(m_path, m_file.kind, m_file);
-  if (!opened.ok) {
-    if (opened.error.rfind("Could not read", 0) == 0) QMessageBox::critical(this, kTitle, toQt(opened.error));
-    else QMessageBox::warning(this, kTitle, toQt(opened.error));
+  const Status opened = openImportFile(m_path, m_file.kind, m_file);
+  if (!opened.ok()) {
+    if (opened.kind == StatusKind::ioError) QMessageBox::critical(this, kTitle, toQt(opened.text));
+    else QMessageBox::warning(this, kTitle, toQt(opened.text));
     return false;
   }
   m_suppress = true;
