@@ -26,20 +26,19 @@ PENNYVALE_BUILD_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
   libcurl4-openssl-dev nlohmann-json3-dev libhowardhinnant-date-dev
-)
+}
 PENNYVALE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl python3
-)
+}
 
 # Compiler cache hits across clones in other folders: paths below the tree count as relative.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PENNYVALE_ROOT}" CCACHE_NOHASHDIR=1
 
-# Configures (once) and builds the tree in the given folder.
+# Configures (once) and builds one preset of CMakePresets.json in its build folder.
 pennyvale_build() {
-  local dir=$1
-  shift
+  local preset=$1 dir=$2
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$PENNYVALE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" || return 1
+    (cd "$PENNYVALE_ROOT" && cmake --preset "$preset") || return 1
   fi
   cmake --build "$dir" --parallel "$(nproc)"
 }

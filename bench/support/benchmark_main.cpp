@@ -1,6 +1,6 @@
 #include "benchmark_main.h"
 
-#include "model/large_pages.h"
+#include "process/large_pages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // pennyvale-cli: the program's core on the command line.
 #include "cli/cli_command.h"
-#include "model/large_pages.h"
+#include "process/large_pages.h"
 
 #include <cstring>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "model/large_pages.h"
+#include "process/large_pages.h"
 
 #include <cstdlib>  // defines __GLIBC__ with the C library's version
 
@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kTunables = "GLIBC_TUNABLES";
 
+bool largePagesTurnedOff() {
+  const char* off = std::getenv("PENNYVALE_NO_LARGE_PAGES");
+  return off && std::string(off) == "1";
+}
+
 bool largePagesOnRequestOnly() {
   std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
   std::string text;
@@ -26,7 +31,7 @@ bool largePagesOnRequestOnly() {
 
 void restartWithLargePagesIfUseful(char** argv) {
   // Any tunables already set are the user's choice (or ours, on the second start): keep them.
-  if (std::getenv(kTunables) || !largePagesOnRequestOnly()) return;
+  if (std::getenv(kTunables) || largePagesTurnedOff() || !largePagesOnRequestOnly()) return;
   if (setenv(kTunables, "glibc.malloc.hugetlb=1", 1) != 0) return;
   execv("/proc/self/exe", argv);
   unsetenv(kTunables);  // could not start anew: go on as we are

@@ -7,6 +7,7 @@ namespace pv {
 // possible. Reading a large portfolio file touches tens of megabytes of fresh memory; in 4 KB
 // pages every touch of a new page is a fault, which on virtual machines costs more than the
 // work done on the page. Large pages make the whole run about twice as fast there.
+// PENNYVALE_NO_LARGE_PAGES=1 leaves the process as it started.
 void restartWithLargePagesIfUseful(char** argv);
 
 }  // namespace pv
