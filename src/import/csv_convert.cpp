@@ -120,9 +120,12 @@ class CsvConverter {
   SymbolCache::Facts* m_rowSymbol = nullptr;
   ActionCache::Action* m_rowAction = nullptr;
   // The row being converted stands already at the end of the list: moving a finished row
-  // there would cost about as much as building it.
+  // there would cost about as much as building it. While it is built, nothing else joins the
+  // list, so the reference to it stays valid whatever the list's capacity: rows its line yields
+  // besides it (a cash side) wait here and follow it.
   const ImportRow* m_building = nullptr;
   bool m_buildingListed = false;
+  std::vector<ImportRow> m_followingBuilding;
 
   int m_skippedMoneyMarket = 0, m_movedCash = 0, m_moneyMarketIncome = 0, m_cancelled = 0, m_options = 0;
   int m_listedUnrecognized = 0;
@@ -230,14 +233,15 @@ ImportResult CsvConverter::run() {
 }
 
 void CsvConverter::convertRow(const CsvRow& row, int index) {
-  const size_t at = m_result.rows.size();
   ImportRow& ir = m_result.rows.emplace_back();
   m_building = &ir;
   m_buildingListed = false;
   fillRow(ir, row, index);
-  // A row that yields nothing is taken out again (any cash side listed after it moves up).
-  if (!m_buildingListed) m_result.rows.erase(m_result.rows.begin() + static_cast<std::ptrdiff_t>(at));
+  // A row that yields nothing is taken out again; rows its line yields besides it stay.
+  if (!m_buildingListed) m_result.rows.pop_back();
   m_building = nullptr;
+  for (ImportRow& following : m_followingBuilding) m_result.rows.push_back(std::move(following));
+  m_followingBuilding.clear();
 }
 
 void CsvConverter::fillRow(ImportRow& ir, const CsvRow& row, int index) {
@@ -517,7 +521,7 @@ void CsvConverter::list(ImportRow&& row) {
     if (ownSymbol) m_rowSymbol->named = true;
   }
   if (&row == m_building) m_buildingListed = true;
-  else m_result.rows.push_back(std::move(row));
+  else m_followingBuilding.push_back(std::move(row));
 }
 
 void CsvConverter::addSummary() {
