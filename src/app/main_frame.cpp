@@ -160,7 +160,7 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
           });
   auto* refreshTimer = new QTimer(this);
   connect(refreshTimer, &QTimer::timeout, this,
-          [this] { m_updater->tick(std::chrono::steady_clock::now(), std::chrono::system_clock::now()); });
+          [this] { m_updater->tick(); });
   refreshTimer->start(20000);
   connect(m_list, &CQuoteList::focusedSymbolChanged, this, &CMainFrame::updateCommandStates);
   connect(this, &CMainFrame::welcomeChoice, this, [this](int choice) {

@@ -1,10 +1,10 @@
 #include "app/quote_list_cells.h"
 
+#include "model/day_number.h"
 #include "model/number_format.h"
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <sstream>
 
 namespace pv {
@@ -25,18 +25,7 @@ bool isHeadingOrTotal(const ListRow& row) { return row.kind == RowKind::header |
 bool isOpen(const ListRow& row) { return row.isPosition && !row.isClosed; }
 bool notZero(double v) { return !isZero(v); }
 
-std::string quoteTimeText(std::int64_t unixSeconds) {
-  const std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &local);
-  return buf;
-}
+std::string quoteTimeText(std::int64_t unixSeconds) { return formatLocalTime(unixSeconds, "%Y-%m-%d %H:%M"); }
 
 std::string firstColumn(const ListRow& row) {
   if (row.kind == RowKind::lot) return formatDate(row.date);

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/quote.h"
+#include "net/quote_refresh.h"
 #include "net/quote_status.h"
 
 #include <QObject>
@@ -15,28 +16,20 @@ class DataStore;
 class HttpClient;
 struct AppSettings;
 
-// Runs quote updates: the symbols cut into batches of 99, one detached worker per batch, the
-// results merged on the UI thread as they arrive, late or stale results discarded by generation.
-class QuoteUpdater final : public QObject {
+// The main frame's quote updates: the core refresh, with its events turned into signals.
+class QuoteUpdater final : public QObject, private QuoteRefreshEvents {
   Q_OBJECT
 
  public:
-  using Clock = std::chrono::steady_clock;
-
   QuoteUpdater(DataStore& store, QuoteTable& quotes, const AppSettings& settings, BackgroundWork& work,
                std::shared_ptr<HttpClient> client, QObject* parent = nullptr);
 
-  // Begins an update of every symbol that needs quotes.
-  void start(bool manual);
-  bool running() const { return m_pending > 0; }
-  // The 20-second check: gives up an update older than the time-out, and starts an automatic
-  // one when the interval has passed (and, when asked, the US market is open).
-  void tick(Clock::time_point now, std::chrono::system_clock::time_point wallClock);
-  // Discards whatever is still on its way (the window is closing).
-  void invalidate() { ++m_generation; m_pending = 0; }
-  // "HH:MM:SS", with " (partly failed)" or " (timed out)"; empty before the first update ends.
-  const QString& lastUpdateText() const { return m_lastUpdateText; }
-  void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+  void start(bool manual) { m_refresh->start(manual); }
+  bool running() const { return m_refresh->running(); }
+  void tick() { m_refresh->tick(); }
+  void invalidate() { m_refresh->invalidate(); }
+  QString lastUpdateText() const { return QString::fromStdString(m_refresh->lastUpdateText()); }
+  void setTimeout(std::chrono::milliseconds timeout) { m_refresh->setTimeout(timeout); }
 
  signals:
   // Text for status pane 0 (each starts with a space).
@@ -47,24 +40,14 @@ class QuoteUpdater final : public QObject {
   void timedOut();
 
  private:
-  struct Job;
-  void arrived(const std::shared_ptr<Job>& job);
+  void refreshStatus(const std::string& text) override { emit statusMessage(QString::fromStdString(text)); }
+  void refreshRunning(bool running) override { emit runningChanged(running); }
+  void refreshFinished(const QuoteRefreshOutcome& outcome) override {
+    emit finished(outcome.manual, outcome.firstError, outcome.firstErrorHttp, outcome.failedBatches);
+  }
+  void refreshTimedOut() override { emit timedOut(); }
 
-  DataStore& m_store;
-  QuoteTable& m_quotes;
-  const AppSettings& m_settings;
-  BackgroundWork& m_work;
-  std::shared_ptr<HttpClient> m_client;
-  int m_generation = 0;
-  int m_pending = 0;
-  bool m_manual = false;
-  int m_failedBatches = 0;
-  QuoteStatus m_firstError = QuoteStatus::ok;
-  long m_firstErrorHttp = 0;
-  Clock::time_point m_startTick{};
-  bool m_started = false;
-  QString m_lastUpdateText;
-  std::chrono::milliseconds m_timeout{180000};
+  std::unique_ptr<QuoteRefresh> m_refresh;
 };
 
 }  // namespace pv

@@ -22,20 +22,20 @@ void postToReceiver(UiDispatcher& ui, ReceiverGuard receiver, std::function<void
 
 // Runs `work()` on a detached worker counted in `background` (so the exit wait covers it) and
 // hands its result to `deliver(result)` on the UI thread, unless the receiver is gone or the
-// program began to shut down. The dispatcher must outlive the program's exit wait. `work`
-// must not throw: it turns its own failures into its result. Returns false when no thread could
-// be started; nothing is delivered then.
+// program began to shut down. The worker keeps the dispatcher alive; `background` is the
+// process's own. `work` must not throw: it turns its own failures into its result. Returns
+// false when no thread could be started; nothing is delivered then.
 template <class Work, class Deliver>
-bool runInBackground(BackgroundWork& background, UiDispatcher& ui, ReceiverGuard receiver, Work work,
+bool runInBackground(BackgroundWork& background, std::shared_ptr<UiDispatcher> ui, ReceiverGuard receiver, Work work,
                      Deliver deliver) {
   background.begin();
   try {
-    std::thread([&background, &ui, receiver = std::move(receiver), work = std::move(work),
+    std::thread([&background, ui = std::move(ui), receiver = std::move(receiver), work = std::move(work),
                  deliver = std::move(deliver)]() mutable {
       if (!background.shuttingDown()) {
         auto result = std::make_shared<decltype(work())>(work());
         if (!background.shuttingDown()) {
-          postToReceiver(ui, std::move(receiver),
+          postToReceiver(*ui, std::move(receiver),
                          [deliver = std::move(deliver), result]() mutable { deliver(std::move(*result)); });
         }
       }

@@ -91,15 +91,30 @@ DayNumber parseDate(std::string_view raw) {
   return 0;
 }
 
-DayNumber todayDate() {
-  const std::time_t now = std::time(nullptr);
+namespace {
+
+std::tm localTimeOf(std::time_t t) {
   std::tm local{};
 #ifdef _WIN32
-  localtime_s(&local, &now);
+  localtime_s(&local, &t);
 #else
-  localtime_r(&now, &local);
+  localtime_r(&t, &local);
 #endif
+  return local;
+}
+
+}  // namespace
+
+DayNumber todayDate() {
+  const std::tm local = localTimeOf(std::time(nullptr));
   return makeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+std::string formatLocalTime(std::int64_t unixSeconds, const char* format) {
+  const std::tm local = localTimeOf(static_cast<std::time_t>(unixSeconds));
+  char text[64];
+  const size_t length = std::strftime(text, sizeof text, format, &local);
+  return std::string(text, length);
 }
 
 }  // namespace pv

@@ -5,7 +5,6 @@
 #include "app/quote_updater.h"
 #include "model/settings_store.h"
 #include "net/local_https_server.h"
-#include "net/quote_update.h"
 #include "net/test_clients.h"
 #include "running_app.h"
 
@@ -170,29 +169,13 @@ class QuoteRefreshTest : public QObject {
     heartbeat.start(20);
     QTest::qWait(500);
     QVERIFY(ticks >= 10);  // the event loop ran all along
-    updater.tick(std::chrono::steady_clock::now(), std::chrono::system_clock::now());
+    updater.tick();
     QVERIFY(!updater.running());
     QCOMPARE(pane(0), QStringLiteral(" The quote update timed out"));
     QVERIFY(pane(2).endsWith("(timed out)"));
     m_board->m_stallMs = 0;
   }
-
-  void timerStartsAutomaticUpdatesAfterTheInterval() {
-    QuoteUpdater& updater = frame().quoteUpdater();
-    const auto now = std::chrono::steady_clock::now();
-    updater.tick(now, std::chrono::system_clock::now());
-    QVERIFY(!updater.running());  // the default interval (5 minutes) has not passed
-    updater.tick(now + std::chrono::minutes(6), std::chrono::system_clock::now());
-    const bool marketOpen = isUsMarketOpenNow();
-    QCOMPARE(updater.running(), marketOpen);  // market hours only, by default
-    QTRY_VERIFY_WITH_TIMEOUT(!updater.running(), 10000);
-  }
-
- private:
-  static bool isUsMarketOpenNow();
 };
-
-bool QuoteRefreshTest::isUsMarketOpenNow() { return isUsMarketOpen(std::chrono::system_clock::now()); }
 
 QTEST_MAIN(QuoteRefreshTest)
 #include "quote_refresh_test.moc"
