@@ -1,0 +1,164 @@
+#include "chart/indicator_blocks.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace pv {
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+// The sliding-window extreme with a monotonic queue: each index enters and leaves it once, so a
+// long period costs no more than a short one. `better(a, b)` says a displaces b (ties included,
+// so the later of equal values stays).
+template <typename Better>
+std::vector<std::ptrdiff_t> windowExtremeIndex(ColumnView values, int n, Better better) {
+  const auto size = static_cast<std::ptrdiff_t>(values.size());
+  std::vector<std::ptrdiff_t> out(values.size(), kNoIndex);
+  if (n < 1) return out;
+  std::vector<std::ptrdiff_t> queue(values.size());
+  std::ptrdiff_t head = 0;
+  std::ptrdiff_t tail = 0;
+  std::ptrdiff_t lastMissing = -1;
+  for (std::ptrdiff_t i = 0; i < size; ++i) {
+    const double x = values[i];
+    if (std::isnan(x)) {
+      lastMissing = i;
+    } else {
+      while (tail > head && better(x, values[queue[tail - 1]])) --tail;
+      queue[tail++] = i;
+    }
+    while (tail > head && queue[head] <= i - n) ++head;
+    if (i - lastMissing >= n) out[i] = queue[head];
+  }
+  return out;
+}
+
+Column valuesAt(ColumnView values, const std::vector<std::ptrdiff_t>& index) {
+  Column out(values.size(), kMissing);
+  for (std::size_t i = 0; i < index.size(); ++i)
+    if (index[i] != kNoIndex) out[i] = values[index[i]];
+  return out;
+}
+
+}  // namespace
+
+Column missingColumn(std::size_t size) { return Column(size, kMissing); }
+
+bool isMissing(double value) { return std::isnan(value); }
+
+Column sma(ColumnView values, int n) {
+  Column out = missingColumn(values.size());
+  if (n < 1) return out;
+  const auto period = static_cast<std::size_t>(n);
+  double sum = 0;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double x = values[i];
+    if (std::isnan(x)) {
+      sum = 0;
+      run = 0;
+      continue;
+    }
+    sum += x;
+    if (run == period)
+      sum -= values[i - period];
+    else
+      ++run;
+    if (run == period) out[i] = sum / n;
+  }
+  return out;
+}
+
+Column rollingSum(ColumnView values, int n) {
+  Column out = sma(values, n);
+  for (double& v : out) v *= n;
+  return out;
+}
+
+Column expSmooth(ColumnView values, int n, double alpha) {
+  Column out = missingColumn(values.size());
+  if (n < 1) return out;
+  double s = 0;
+  int seen = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double x = values[i];
+    if (seen < n) {
+      if (std::isnan(x)) continue;
+      s += x;
+      if (++seen < n) continue;
+      s /= n;
+    } else if (!std::isnan(x)) {
+      s = s * (1 - alpha) + x * alpha;
+    }
+    out[i] = s;
+  }
+  return out;
+}
+
+Column ema(ColumnView values, int n) { return expSmooth(values, n, 2.0 / (static_cast<double>(n) + 1)); }
+
+Column rma(ColumnView values, int n) { return expSmooth(values, n, 1.0 / n); }
+
+Column wma(ColumnView values, int n) {
+  Column out = missingColumn(values.size());
+  if (n < 1) return out;
+  const auto period = static_cast<std::size_t>(n);
+  const double weights = static_cast<double>(n) * (static_cast<double>(n) + 1) / 2;
+  // `weighted` holds the window's sum with weights 1 (oldest) to run; moving on by one bar lowers
+  // every weight by one, which is subtracting the plain sum.
+  double plain = 0;
+  double weighted = 0;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double x = values[i];
+    if (std::isnan(x)) {
+      plain = weighted = 0;
+      run = 0;
+      continue;
+    }
+    if (run == period) {
+      weighted += n * x - plain;
+      plain += x - values[i - period];
+    } else {
+      ++run;
+      weighted += static_cast<double>(run) * x;
+      plain += x;
+    }
+    if (run == period) out[i] = weighted / weights;
+  }
+  return out;
+}
+
+Column trueRange(ColumnView high, ColumnView low, ColumnView close) {
+  Column out = missingColumn(high.size());
+  for (std::size_t i = 0; i < high.size(); ++i) {
+    if (std::isnan(high[i]) || std::isnan(low[i]) || (i > 0 && std::isnan(close[i - 1]))) continue;
+    double range = high[i] - low[i];
+    if (i > 0) range = std::max({range, std::fabs(high[i] - close[i - 1]), std::fabs(low[i] - close[i - 1])});
+    out[i] = range;
+  }
+  return out;
+}
+
+Column typicalPrice(ColumnView high, ColumnView low, ColumnView close) {
+  Column out(high.size());
+  for (std::size_t i = 0; i < high.size(); ++i) out[i] = (high[i] + low[i] + close[i]) / 3;
+  return out;
+}
+
+std::vector<std::ptrdiff_t> highestIndex(ColumnView values, int n) {
+  return windowExtremeIndex(values, n, [](double a, double b) { return a >= b; });
+}
+
+std::vector<std::ptrdiff_t> lowestIndex(ColumnView values, int n) {
+  return windowExtremeIndex(values, n, [](double a, double b) { return a <= b; });
+}
+
+Column highest(ColumnView values, int n) { return valuesAt(values, highestIndex(values, n)); }
+
+Column lowest(ColumnView values, int n) { return valuesAt(values, lowestIndex(values, n)); }
+
+}  // namespace pv
