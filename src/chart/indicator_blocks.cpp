@@ -45,6 +45,20 @@ Column valuesAt(ColumnView values, const std::vector<std::ptrdiff_t>& index) {
 
 }  // namespace
 
+double windowMean(ColumnView values, std::size_t end, int n) {
+  const std::size_t first = end + 1 - static_cast<std::size_t>(n);
+  double shifted = 0;
+  for (std::size_t j = first; j <= end; ++j) shifted += values[j] - values[first];
+  return values[first] + shifted / n;
+}
+
+double windowVariance(ColumnView values, std::size_t end, int n) {
+  const double mean = windowMean(values, end, n);
+  double squares = 0;
+  for (std::size_t j = end + 1 - static_cast<std::size_t>(n); j <= end; ++j) squares += (values[j] - mean) * (values[j] - mean);
+  return squares / n;
+}
+
 Column missingColumn(std::size_t size) { return Column(size, kMissing); }
 
 bool isMissing(double value) { return std::isnan(value); }

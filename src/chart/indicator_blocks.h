@@ -33,6 +33,12 @@ std::vector<std::ptrdiff_t> lowestIndex(ColumnView values, int n);
 Column highest(ColumnView values, int n);
 Column lowest(ColumnView values, int n);
 
+// The mean and the population variance of the n values ending at `end`, all present. The mean
+// sums differences from the window's first value, so a window of equal values gives exactly that
+// value and a variance of exactly zero.
+double windowMean(ColumnView values, std::size_t end, int n);
+double windowVariance(ColumnView values, std::size_t end, int n);
+
 // A column of `size` missing values.
 Column missingColumn(std::size_t size);
 bool isMissing(double value);

@@ -94,8 +94,10 @@ Column cci(ColumnView typical, int n) {
   const Column average = sma(typical, n);
   Column out = missingColumn(typical.size());
   for (std::size_t i = 0; i < typical.size(); ++i) {
-    const double mean = average[i];
-    if (isMissing(mean)) continue;
+    if (isMissing(average[i])) continue;
+    // The window's own mean rather than the running one: flat prices must give 0, not a ratio of
+    // rounding errors.
+    const double mean = windowMean(typical, i, n);
     double deviation = 0;
     for (std::size_t j = i + 1 - static_cast<std::size_t>(n); j <= i; ++j) deviation += std::fabs(typical[j] - mean);
     deviation /= n;

@@ -23,10 +23,7 @@ IndicatorResult bollinger(ColumnView close, int n, double k) {
   for (std::size_t i = 0; i < close.size(); ++i) {
     const double mean = middle[i];
     if (isMissing(mean)) continue;
-    // Deviations from the window's own mean, summed directly: equal closes give exactly zero.
-    double squares = 0;
-    for (std::size_t j = i + 1 - static_cast<std::size_t>(n); j <= i; ++j) squares += (close[j] - mean) * (close[j] - mean);
-    const double width = k * std::sqrt(squares / n);
+    const double width = k * std::sqrt(windowVariance(close, i, n));
     upper[i] = mean + width;
     lower[i] = mean - width;
   }
