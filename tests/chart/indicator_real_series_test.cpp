@@ -90,10 +90,11 @@ TEST(RealSeries, EveryIndicatorOnEveryReply) {
         for (double v : r.lines[line]) {
           ASSERT_FALSE(std::isinf(v)) << indicatorKey(id) << "." << name;
         }
-        const bool neverSet = id == IndicatorId::pivots && (name == "r4" || name == "s4");
-        const bool needsVolume = id == IndicatorId::vwap;
-        if (warm && !neverSet && !needsVolume && id != IndicatorId::pivots)
+        // Pivots need a completed period before them and VWAP needs volume (currencies have none).
+        const bool mayLack = id == IndicatorId::pivots || id == IndicatorId::vwap;
+        if (warm && !mayLack) {
           EXPECT_FALSE(std::isnan(r.lines[line].back())) << indicatorKey(id) << "." << name;
+        }
       }
     }
   }
