@@ -45,18 +45,13 @@ Column valuesAt(ColumnView values, const std::vector<std::ptrdiff_t>& index) {
 
 }  // namespace
 
-double windowMean(ColumnView values, std::size_t end, int n) {
-  const std::size_t first = end + 1 - static_cast<std::size_t>(n);
-  double shifted = 0;
-  for (std::size_t j = first; j <= end; ++j) shifted += values[j] - values[first];
-  return values[first] + shifted / n;
-}
-
-double windowVariance(ColumnView values, std::size_t end, int n) {
-  const double mean = windowMean(values, end, n);
-  double squares = 0;
-  for (std::size_t j = end + 1 - static_cast<std::size_t>(n); j <= end; ++j) squares += (values[j] - mean) * (values[j] - mean);
-  return squares / n;
+std::vector<std::size_t> equalRuns(ColumnView values) {
+  std::vector<std::size_t> out(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (std::isnan(values[i])) continue;
+    out[i] = i > 0 && values[i] == values[i - 1] ? out[i - 1] + 1 : 1;
+  }
+  return out;
 }
 
 Column missingColumn(std::size_t size) { return Column(size, kMissing); }
@@ -95,26 +90,14 @@ Column rollingSum(ColumnView values, int n) {
 Column expSmooth(ColumnView values, int n, double alpha) {
   Column out = missingColumn(values.size());
   if (n < 1) return out;
-  double s = 0;
-  int seen = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const double x = values[i];
-    if (seen < n) {
-      if (std::isnan(x)) continue;
-      s += x;
-      if (++seen < n) continue;
-      s /= n;
-    } else if (!std::isnan(x)) {
-      s = s * (1 - alpha) + x * alpha;
-    }
-    out[i] = s;
-  }
+  ExpSmoother smoother(n, alpha);
+  for (std::size_t i = 0; i < values.size(); ++i) out[i] = smoother.next(values[i]);
   return out;
 }
 
 Column ema(ColumnView values, int n) { return expSmooth(values, n, 2.0 / (static_cast<double>(n) + 1)); }
 
-Column rma(ColumnView values, int n) { return expSmooth(values, n, 1.0 / n); }
+Column rma(ColumnView values, int n) { return expSmooth(values, n, n >= 1 ? 1.0 / n : 0); }
 
 Column wma(ColumnView values, int n) {
   Column out = missingColumn(values.size());
@@ -146,14 +129,24 @@ Column wma(ColumnView values, int n) {
   return out;
 }
 
+double trueRangeAt(ColumnView high, ColumnView low, ColumnView close, std::size_t i) {
+  if (std::isnan(high[i]) || std::isnan(low[i]) || (i > 0 && std::isnan(close[i - 1]))) return kMissing;
+  const double range = high[i] - low[i];
+  if (i == 0) return range;
+  return std::max({range, std::fabs(high[i] - close[i - 1]), std::fabs(low[i] - close[i - 1])});
+}
+
 Column trueRange(ColumnView high, ColumnView low, ColumnView close) {
+  Column out(high.size());
+  for (std::size_t i = 0; i < high.size(); ++i) out[i] = trueRangeAt(high, low, close, i);
+  return out;
+}
+
+Column averageTrueRange(ColumnView high, ColumnView low, ColumnView close, int n) {
   Column out = missingColumn(high.size());
-  for (std::size_t i = 0; i < high.size(); ++i) {
-    if (std::isnan(high[i]) || std::isnan(low[i]) || (i > 0 && std::isnan(close[i - 1]))) continue;
-    double range = high[i] - low[i];
-    if (i > 0) range = std::max({range, std::fabs(high[i] - close[i - 1]), std::fabs(low[i] - close[i - 1])});
-    out[i] = range;
-  }
+  if (n < 1) return out;
+  ExpSmoother smoother = ExpSmoother::rma(n);
+  for (std::size_t i = 0; i < high.size(); ++i) out[i] = smoother.next(trueRangeAt(high, low, close, i));
   return out;
 }
 

@@ -34,7 +34,7 @@ IndicatorResult computeIndicator(IndicatorId id, const PriceColumns& bars, const
     case IndicatorId::stochFast: return stochastic(bars, p(IntParam::stochFastK), p(IntParam::stochFastD), 1);
     case IndicatorId::stochSlow:
       return stochastic(bars, p(IntParam::stochSlowK), p(IntParam::stochSlowD), p(IntParam::stochSlowSmooth));
-    case IndicatorId::atr: return oneLine(rma(trueRange(bars.high, bars.low, bars.close), p(IntParam::atrPeriod)));
+    case IndicatorId::atr: return oneLine(averageTrueRange(bars.high, bars.low, bars.close, p(IntParam::atrPeriod)));
     case IndicatorId::willR: return oneLine(williamsR(bars, p(IntParam::willRPeriod)));
     case IndicatorId::wma: return oneLine(wma(bars.close, p(IntParam::wmaPeriod)));
     case IndicatorId::hma: return oneLine(hull(bars.close, p(IntParam::hmaPeriod)));

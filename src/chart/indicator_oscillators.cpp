@@ -32,34 +32,38 @@ Column againstEarlier(ColumnView close, int n, Compare compare) {
 double strengthIndex(double up, double down) {
   if (isMissing(up) || isMissing(down)) return NAN;
   if (down == 0) return up != 0 ? 100 : 50;
-  const double denominator = up / down + 1;
-  return denominator == 0 ? NAN : 100 - 100 / denominator;
+  const double sum = up + down;  // 100 - 100 / (up / down + 1) with one division
+  return sum == 0 ? NAN : 100 * up / sum;
 }
 
 Column rsi(ColumnView close, int n) {
-  Column gain = missingColumn(close.size());
-  Column loss = missingColumn(close.size());
+  Column out = missingColumn(close.size());
+  if (n < 1) return out;
+  ExpSmoother averageGain = ExpSmoother::rma(n);
+  ExpSmoother averageLoss = ExpSmoother::rma(n);
   for (std::size_t i = 1; i < close.size(); ++i) {
     const double change = close[i] - close[i - 1];
-    if (isMissing(change)) continue;
-    gain[i] = change > 0 ? change : 0;
-    loss[i] = change < 0 ? -change : 0;
+    const double gain = isMissing(change) ? change : change > 0 ? change : 0;
+    const double loss = isMissing(change) ? change : change < 0 ? -change : 0;
+    out[i] = strengthIndex(averageGain.next(gain), averageLoss.next(loss));
   }
-  const Column averageGain = rma(gain, n);
-  const Column averageLoss = rma(loss, n);
-  Column out(close.size());
-  for (std::size_t i = 0; i < close.size(); ++i) out[i] = strengthIndex(averageGain[i], averageLoss[i]);
   return out;
 }
 
 IndicatorResult macd(ColumnView close, int fast, int slow, int signal) {
-  const Column fastAverage = ema(close, fast);
-  const Column slowAverage = ema(close, slow);
-  Column line(close.size());
-  for (std::size_t i = 0; i < close.size(); ++i) line[i] = fastAverage[i] - slowAverage[i];
-  Column signalLine = ema(line, signal);
-  Column histogram(close.size());
-  for (std::size_t i = 0; i < close.size(); ++i) histogram[i] = line[i] - signalLine[i];
+  Column line = missingColumn(close.size());
+  Column signalLine = missingColumn(close.size());
+  Column histogram = missingColumn(close.size());
+  if (fast >= 1 && slow >= 1 && signal >= 1) {
+    ExpSmoother fastAverage = ExpSmoother::ema(fast);
+    ExpSmoother slowAverage = ExpSmoother::ema(slow);
+    ExpSmoother signalAverage = ExpSmoother::ema(signal);
+    for (std::size_t i = 0; i < close.size(); ++i) {
+      line[i] = fastAverage.next(close[i]) - slowAverage.next(close[i]);
+      signalLine[i] = signalAverage.next(line[i]);
+      histogram[i] = line[i] - signalLine[i];
+    }
+  }
   return {{std::move(line), std::move(signalLine), std::move(histogram)}};
 }
 
@@ -92,12 +96,17 @@ IndicatorResult stochasticRsi(ColumnView close, int length, int k, int d) {
 
 Column cci(ColumnView typical, int n) {
   const Column average = sma(typical, n);
+  const std::vector<std::size_t> equal = equalRuns(typical);
   Column out = missingColumn(typical.size());
   for (std::size_t i = 0; i < typical.size(); ++i) {
-    if (isMissing(average[i])) continue;
-    // The window's own mean rather than the running one: flat prices must give 0, not a ratio of
-    // rounding errors.
-    const double mean = windowMean(typical, i, n);
+    const double mean = average[i];
+    if (isMissing(mean)) continue;
+    // A flat window is 0 outright: its running mean may be off by a rounding error, and the
+    // ratio of two rounding errors is no value.
+    if (equal[i] >= static_cast<std::size_t>(n)) {
+      out[i] = 0;
+      continue;
+    }
     double deviation = 0;
     for (std::size_t j = i + 1 - static_cast<std::size_t>(n); j <= i; ++j) deviation += std::fabs(typical[j] - mean);
     deviation /= n;

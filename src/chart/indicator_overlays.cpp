@@ -17,22 +17,66 @@ Column channelMiddle(const PriceColumns& bars, int n) { return midpoint(highest(
 }  // namespace
 
 IndicatorResult bollinger(ColumnView close, int n, double k) {
-  Column middle = sma(close, n);
+  Column middle = missingColumn(close.size());
   Column upper = missingColumn(close.size());
   Column lower = missingColumn(close.size());
+  if (n < 1) return {{std::move(middle), std::move(upper), std::move(lower)}};
+  const auto period = static_cast<std::size_t>(n);
+  // Running sums of the closes' differences from an anchor inside the window keep the
+  // variance's subtraction small; the anchor moves and the sums are taken afresh once per
+  // period, so rounding errors never pile up.
+  double anchor = 0;
+  double sum = 0;
+  double squares = 0;
+  std::size_t run = 0;
+  std::size_t sinceAnchor = 0;
+  std::size_t equal = 0;
   for (std::size_t i = 0; i < close.size(); ++i) {
-    const double mean = middle[i];
-    if (isMissing(mean)) continue;
-    const double width = k * std::sqrt(windowVariance(close, i, n));
-    upper[i] = mean + width;
-    lower[i] = mean - width;
+    const double x = close[i];
+    if (isMissing(x)) {
+      run = 0;
+      continue;
+    }
+    equal = run > 0 && x == close[i - 1] ? equal + 1 : 1;
+    if (run == 0) {
+      anchor = x;
+      sum = squares = 0;
+      sinceAnchor = 0;
+    }
+    const double d = x - anchor;
+    sum += d;
+    squares += d * d;
+    if (run == period) {
+      const double old = close[i - period] - anchor;
+      sum -= old;
+      squares -= old * old;
+    } else {
+      ++run;
+    }
+    if (run < period) continue;
+    if (++sinceAnchor >= period) {
+      anchor = close[i + 1 - period];
+      sum = squares = 0;
+      for (std::size_t j = i + 1 - period; j <= i; ++j) {
+        sum += close[j] - anchor;
+        squares += (close[j] - anchor) * (close[j] - anchor);
+      }
+      sinceAnchor = 0;
+    }
+    const double mean = sum / n;
+    // Equal closes have no spread at all, whatever rounding the sums carry.
+    const double variance = equal >= period ? 0 : std::max(0.0, squares / n - mean * mean);
+    const double width = k * std::sqrt(variance);
+    middle[i] = anchor + mean;
+    upper[i] = middle[i] + width;
+    lower[i] = middle[i] - width;
   }
   return {{std::move(middle), std::move(upper), std::move(lower)}};
 }
 
 IndicatorResult keltner(const PriceColumns& bars, int emaPeriod, double multiple, int atrPeriod) {
   Column middle = ema(bars.close, emaPeriod);
-  const Column atr = rma(trueRange(bars.high, bars.low, bars.close), atrPeriod);
+  const Column atr = averageTrueRange(bars.high, bars.low, bars.close, atrPeriod);
   Column upper(middle.size());
   Column lower(middle.size());
   for (std::size_t i = 0; i < middle.size(); ++i) {

@@ -64,7 +64,7 @@ IndicatorResult parabolicSar(const PriceColumns& bars, double step, double maxim
 }
 
 IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double factor) {
-  const Column atr = rma(trueRange(bars.high, bars.low, bars.close), atrPeriod);
+  const Column atr = averageTrueRange(bars.high, bars.low, bars.close, atrPeriod);
   Column value = missingColumn(bars.size());
   Column direction = missingColumn(bars.size());
   bool active = false;
