@@ -1,7 +1,7 @@
 #include "chart/indicator_blocks.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -36,10 +36,35 @@ std::vector<std::ptrdiff_t> windowExtremeIndex(ColumnView values, int n, Better 
   return out;
 }
 
-Column valuesAt(ColumnView values, const std::vector<std::ptrdiff_t>& index) {
-  Column out(values.size(), kMissing);
-  for (std::size_t i = 0; i < index.size(); ++i)
-    if (index[i] != kNoIndex) out[i] = values[index[i]];
+// The window extreme by blocks of n values (van Herk / Gil-Werman): a window is the tail of one
+// block and the head of the next, so the extreme of each is known from one pass each way, with
+// no branch on the data. Missing values take part as the weakest value, and a window holding
+// one is left missing afterwards.
+template <bool kMax>
+Column windowExtreme(ColumnView values, int n) {
+  const std::size_t size = values.size();
+  Column out(size, kMissing);
+  if (n < 1 || size == 0) return out;
+  const auto period = static_cast<std::size_t>(n);
+  constexpr double kWeakest = kMax ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  const auto pick = [](double a, double b) { return kMax ? (a > b ? a : b) : (a < b ? a : b); };
+  const auto value = [&](std::size_t i) { return std::isnan(values[i]) ? kWeakest : values[i]; };
+  Column tail(size);  // extreme from i to the end of its block
+  std::size_t offset = (size - 1) % period;
+  for (std::size_t i = size; i-- > 0;) {
+    tail[i] = offset == period - 1 || i == size - 1 ? value(i) : pick(tail[i + 1], value(i));
+    offset = offset == 0 ? period - 1 : offset - 1;
+  }
+  double head = kWeakest;  // extreme from the start of i's block to i
+  std::size_t lastMissing = SIZE_MAX;
+  offset = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    head = offset == 0 ? value(i) : pick(head, value(i));
+    offset = offset == period - 1 ? 0 : offset + 1;
+    if (std::isnan(values[i])) lastMissing = i;
+    if (i + 1 < period || (lastMissing != SIZE_MAX && i - lastMissing < period)) continue;
+    out[i] = pick(tail[i + 1 - period], head);
+  }
   return out;
 }
 
@@ -164,8 +189,8 @@ std::vector<std::ptrdiff_t> lowestIndex(ColumnView values, int n) {
   return windowExtremeIndex(values, n, [](double a, double b) { return a <= b; });
 }
 
-Column highest(ColumnView values, int n) { return valuesAt(values, highestIndex(values, n)); }
+Column highest(ColumnView values, int n) { return windowExtreme<true>(values, n); }
 
-Column lowest(ColumnView values, int n) { return valuesAt(values, lowestIndex(values, n)); }
+Column lowest(ColumnView values, int n) { return windowExtreme<false>(values, n); }
 
 }  // namespace pv

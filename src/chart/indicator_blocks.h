@@ -59,6 +59,7 @@ Column typicalPrice(ColumnView high, ColumnView low, ColumnView close);
 
 // Over the n values ending at each index (itself included); missing until n present values
 // stand in a row. The index form gives the position of the extreme, the later one on ties.
+// A period of 1 copies the values.
 constexpr std::ptrdiff_t kNoIndex = -1;
 std::vector<std::ptrdiff_t> highestIndex(ColumnView values, int n);
 std::vector<std::ptrdiff_t> lowestIndex(ColumnView values, int n);

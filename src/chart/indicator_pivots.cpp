@@ -53,8 +53,10 @@ IndicatorResult pivotPoints(const PriceColumns& bars, int type, PivotPeriod peri
   double low = NAN;
   double close = NAN;
   std::int64_t key = 0;
+  std::int64_t barKey = 0;
   for (std::size_t i = 0; i < bars.size(); ++i) {
-    const std::int64_t barKey = periodKey(bars.exchangeDay[i], period);
+    // Bars of one day share their key; the calendar is consulted once per day.
+    if (i == 0 || bars.exchangeDay[i] != bars.exchangeDay[i - 1]) barKey = periodKey(bars.exchangeDay[i], period);
     if (i == 0 || barKey != key) {
       if (i > 0) levels = levelsFrom(high, low, close, type);
       key = barKey;

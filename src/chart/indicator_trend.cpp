@@ -99,38 +99,37 @@ IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double facto
 }
 
 IndicatorResult adx(const PriceColumns& bars, int diPeriod, int smoothing) {
-  Column range = trueRange(bars.high, bars.low, bars.close);
-  Column plusMove = missingColumn(bars.size());
-  Column minusMove = missingColumn(bars.size());
-  if (!range.empty()) range[0] = NAN;
+  Column average = missingColumn(bars.size());
+  Column plusDi = missingColumn(bars.size());
+  Column minusDi = missingColumn(bars.size());
+  if (diPeriod < 1 || smoothing < 1) return {{std::move(average), std::move(plusDi), std::move(minusDi)}};
+  ExpSmoother smoothRange = ExpSmoother::rma(diPeriod);
+  ExpSmoother smoothPlus = ExpSmoother::rma(diPeriod);
+  ExpSmoother smoothMinus = ExpSmoother::rma(diPeriod);
+  ExpSmoother smoothDx = ExpSmoother::rma(smoothing);
+  double plus = NAN;
+  double minus = NAN;
   for (std::size_t i = 1; i < bars.size(); ++i) {
     const double upMove = bars.high[i] - bars.high[i - 1];
     const double downMove = bars.low[i - 1] - bars.low[i];
-    if (isMissing(upMove) || isMissing(downMove)) continue;
-    plusMove[i] = upMove > downMove && upMove > 0 ? upMove : 0;
-    minusMove[i] = downMove > upMove && downMove > 0 ? downMove : 0;
-  }
-  const Column smoothRange = rma(range, diPeriod);
-  const Column smoothPlus = rma(plusMove, diPeriod);
-  const Column smoothMinus = rma(minusMove, diPeriod);
-  Column plusDi = missingColumn(bars.size());
-  Column minusDi = missingColumn(bars.size());
-  Column dx = missingColumn(bars.size());
-  double plus = NAN;
-  double minus = NAN;
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    if (isMissing(smoothRange[i]) || isMissing(smoothPlus[i]) || isMissing(smoothMinus[i])) continue;
-    if (smoothRange[i] > 0) {
-      plus = 100 * smoothPlus[i] / smoothRange[i];
-      minus = 100 * smoothMinus[i] / smoothRange[i];
+    const bool moved = !isMissing(upMove) && !isMissing(downMove);
+    const double range = smoothRange.next(trueRangeAt(bars.high, bars.low, bars.close, i));
+    const double plusMove = smoothPlus.next(!moved ? NAN : upMove > downMove && upMove > 0 ? upMove : 0);
+    const double minusMove = smoothMinus.next(!moved ? NAN : downMove > upMove && downMove > 0 ? downMove : 0);
+    double dx = NAN;
+    if (!isMissing(range) && !isMissing(plusMove) && !isMissing(minusMove)) {
+      // Without any range the directional indices hold their last values.
+      if (range > 0) {
+        plus = 100 * plusMove / range;
+        minus = 100 * minusMove / range;
+      }
+      plusDi[i] = plus;
+      minusDi[i] = minus;
+      const double sum = plus + minus;
+      dx = std::fabs(plus - minus) / (sum == 0 ? 1 : sum);
     }
-    plusDi[i] = plus;
-    minusDi[i] = minus;
-    const double sum = plus + minus;
-    dx[i] = std::fabs(plus - minus) / (sum == 0 ? 1 : sum);
+    average[i] = smoothDx.next(dx) * 100;
   }
-  Column average = rma(dx, smoothing);
-  for (double& v : average) v *= 100;
   return {{std::move(average), std::move(plusDi), std::move(minusDi)}};
 }
 

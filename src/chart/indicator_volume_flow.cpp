@@ -43,8 +43,7 @@ Column onBalanceVolume(const PriceColumns& bars) {
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const double close = bars.close[i];
     if (isMissing(close)) continue;
-    if (i > 0 && close > bars.close[i - 1]) total += bars.volume[i];
-    if (i > 0 && close < bars.close[i - 1]) total -= bars.volume[i];
+    if (i > 0) total += bars.volume[i] * ((close > bars.close[i - 1]) - (close < bars.close[i - 1]));
     out[i] = total;
   }
   return out;

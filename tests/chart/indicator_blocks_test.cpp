@@ -53,6 +53,32 @@ TEST(BuildingBlock, ExtremeIndexPrefersTheLaterOfEqualValues) {
   EXPECT_EQ(lowestIndex(std::vector<double>{1, 1, 2}, 3)[2], 1);
 }
 
+// The window extremes work by blocks of the period; a direct scan of every window is the yardstick
+// across block edges, gaps and periods longer than the series.
+TEST(BuildingBlock, WindowExtremesEqualADirectScan) {
+  std::vector<double> values;
+  for (int i = 0; i < 97; ++i) values.push_back(i % 11 == 5 ? kNa : std::sin(i * 1.7) * 10 + (i % 4));
+  for (int n : {1, 2, 3, 7, 10, 96, 97, 98}) {
+    const Column high = highest(values, n);
+    const Column low = lowest(values, n);
+    const auto highAt = highestIndex(values, n);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      double most = -1e300;
+      double least = 1e300;
+      bool complete = i + 1 >= static_cast<std::size_t>(n);
+      for (std::size_t j = complete ? i + 1 - n : 0; complete && j <= i; ++j) {
+        complete = !std::isnan(values[j]);
+        most = std::max(most, values[j]);
+        least = std::min(least, values[j]);
+      }
+      SCOPED_TRACE(testing::Message() << "n " << n << " index " << i);
+      test::expectColumn({high[i]}, {complete ? most : kNa});
+      test::expectColumn({low[i]}, {complete ? least : kNa});
+      test::expectColumn({highAt[i] == kNoIndex ? kNa : values[highAt[i]]}, {complete ? most : kNa});
+    }
+  }
+}
+
 TEST(BuildingBlock, TrueRangeReachesBackToThePreviousClose) {
   // Bar 0 has no previous close; bar 2 gaps down, bar 3 gaps up.
   const std::vector<double> high = {10, 12, 11, 15};
