@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <ta_libc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -69,30 +70,38 @@ std::function<Column(const PriceColumns&)> line(IndicatorId id, std::size_t inde
   return [=](const PriceColumns& bars) { return ours(id, bars, set).lines[index]; };
 }
 
+// A reference function of three output lines, one of them placed at its bars.
+using TaThreeLines = std::function<TA_RetCode(int end, int* begin, int* count, double* a, double* b, double* c)>;
+
+Column referenceLine(const TaThreeLines& call, int which) {
+  std::vector<double> lines[3] = {std::vector<double>(kBars), std::vector<double>(kBars), std::vector<double>(kBars)};
+  return reference([&](int end, int* begin, int* count, double* out) {
+    const TA_RetCode code = call(end, begin, count, lines[0].data(), lines[1].data(), lines[2].data());
+    std::copy(lines[which].begin(), lines[which].end(), out);
+    return code;
+  });
+}
+
 // MACD's lines differ only in the seeds of its averages (the reference starts the fast average
 // where the slow one starts); after 300 bars the seeds' share is below 1e-15.
 Column referenceMacd(const PriceColumns& bars, int which) {
-  std::vector<double> lines[3] = {std::vector<double>(kBars), std::vector<double>(kBars), std::vector<double>(kBars)};
-  int begin = 0;
-  int count = 0;
-  EXPECT_EQ(TA_MACD(0, kBars - 1, bars.close.data(), 12, 26, 9, &begin, &count, lines[0].data(), lines[1].data(),
-                    lines[2].data()),
-            TA_SUCCESS);
-  Column placed = missingColumn(kBars);
-  for (int i = 0; i < count; ++i) placed[static_cast<std::size_t>(begin + i)] = lines[which][static_cast<std::size_t>(i)];
-  return placed;
+  return referenceLine([&](int e, int* s, int* n, double* a, double* b, double* c) {
+    return TA_MACD(0, e, bars.close.data(), 12, 26, 9, s, n, a, b, c);
+  }, which);
 }
 
 Column referenceBollinger(const PriceColumns& bars, int which) {
-  std::vector<double> lines[3] = {std::vector<double>(kBars), std::vector<double>(kBars), std::vector<double>(kBars)};
-  int begin = 0;
-  int count = 0;
-  EXPECT_EQ(TA_BBANDS(0, kBars - 1, bars.close.data(), 20, 2, 2, TA_MAType_SMA, &begin, &count, lines[0].data(),
-                      lines[1].data(), lines[2].data()),
-            TA_SUCCESS);
-  Column placed = missingColumn(kBars);
-  for (int i = 0; i < count; ++i) placed[static_cast<std::size_t>(begin + i)] = lines[which][static_cast<std::size_t>(i)];
-  return placed;
+  return referenceLine([&](int e, int* s, int* n, double* a, double* b, double* c) {
+    return TA_BBANDS(0, e, bars.close.data(), 20, 2, 2, TA_MAType_SMA, s, n, a, b, c);
+  }, which);
+}
+
+// A reference function of the closes and one period.
+using TaOnClose = TA_RetCode (*)(int, int, const double[], int, int*, int*, double[]);
+std::function<Column(const PriceColumns&)> onClose(TaOnClose function, int period) {
+  return [=](const PriceColumns& b) {
+    return reference([&](int e, int* s, int* n, double* o) { return function(0, e, b.close.data(), period, s, n, o); });
+  };
 }
 
 // The reference's OBV starts at the first bar's volume, ours at 0: compare the changes.
@@ -106,21 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
     Indicators, AgreesWithTaLib,
     ::testing::Values(
         Comparison{"Sma", line(IndicatorId::sma1, 0, [](IndicatorParams& p) { p.smaPeriods[0] = 20; }),
-                   [](const PriceColumns& b) {
-                     return reference([&](int e, int* s, int* n, double* o) { return TA_SMA(0, e, b.close.data(), 20, s, n, o); });
-                   }},
+                   onClose(TA_SMA, 20)},
         Comparison{"Ema", line(IndicatorId::ema1, 0, [](IndicatorParams& p) { p.emaPeriods[0] = 20; }),
-                   [](const PriceColumns& b) {
-                     return reference([&](int e, int* s, int* n, double* o) { return TA_EMA(0, e, b.close.data(), 20, s, n, o); });
-                   }},
+                   onClose(TA_EMA, 20)},
         Comparison{"Wma", line(IndicatorId::wma, 0),
-                   [](const PriceColumns& b) {
-                     return reference([&](int e, int* s, int* n, double* o) { return TA_WMA(0, e, b.close.data(), 20, s, n, o); });
-                   }},
+                   onClose(TA_WMA, 20)},
         Comparison{"Rsi", line(IndicatorId::rsi, 0),
-                   [](const PriceColumns& b) {
-                     return reference([&](int e, int* s, int* n, double* o) { return TA_RSI(0, e, b.close.data(), 14, s, n, o); });
-                   }},
+                   onClose(TA_RSI, 14)},
         Comparison{"BollingerMiddle", line(IndicatorId::bollinger, 0), [](const PriceColumns& b) { return referenceBollinger(b, 1); }},
         Comparison{"BollingerUpper", line(IndicatorId::bollinger, 1), [](const PriceColumns& b) { return referenceBollinger(b, 0); }},
         Comparison{"BollingerLower", line(IndicatorId::bollinger, 2), [](const PriceColumns& b) { return referenceBollinger(b, 2); }},
@@ -140,13 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                    }},
         Comparison{"RateOfChange", line(IndicatorId::roc, 0),
-                   [](const PriceColumns& b) {
-                     return reference([&](int e, int* s, int* n, double* o) { return TA_ROC(0, e, b.close.data(), 9, s, n, o); });
-                   }},
+                   onClose(TA_ROC, 9)},
         Comparison{"Momentum", line(IndicatorId::mom, 0),
-                   [](const PriceColumns& b) {
-                     return reference([&](int e, int* s, int* n, double* o) { return TA_MOM(0, e, b.close.data(), 10, s, n, o); });
-                   }},
+                   onClose(TA_MOM, 10)},
         Comparison{"Obv", line(IndicatorId::obv, 0),
                    [](const PriceColumns& b) {
                      return fromZero(reference([&](int e, int* s, int* n, double* o) {
