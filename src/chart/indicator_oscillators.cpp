@@ -1,0 +1,126 @@
+#include "chart/indicator_families.h"
+
+#include <cmath>
+
+namespace pv::indicators {
+namespace {
+
+// (value - lowest) × 100 / (highest - lowest), or 50 over a flat window.
+Column positionInRange(ColumnView value, const Column& high, const Column& low) {
+  Column out = missingColumn(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (isMissing(value[i]) || isMissing(high[i]) || isMissing(low[i])) continue;
+    out[i] = high[i] > low[i] ? (value[i] - low[i]) * 100 / (high[i] - low[i]) : 50;
+  }
+  return out;
+}
+
+// value[i] against value[i - n], for both present.
+template <typename Compare>
+Column againstEarlier(ColumnView close, int n, Compare compare) {
+  Column out = missingColumn(close.size());
+  if (n < 1) return out;
+  for (std::size_t i = static_cast<std::size_t>(n); i < close.size(); ++i) {
+    const double earlier = close[i - static_cast<std::size_t>(n)];
+    if (!isMissing(close[i]) && !isMissing(earlier)) out[i] = compare(close[i], earlier);
+  }
+  return out;
+}
+
+}  // namespace
+
+double strengthIndex(double up, double down) {
+  if (isMissing(up) || isMissing(down)) return NAN;
+  if (down == 0) return up != 0 ? 100 : 50;
+  const double sum = up + down;  // 100 - 100 / (up / down + 1) with one division
+  return sum == 0 ? NAN : 100 * up / sum;
+}
+
+Column rsi(ColumnView close, int n) {
+  Column out = missingColumn(close.size());
+  if (n < 1) return out;
+  ExpSmoother averageGain = ExpSmoother::rma(n);
+  ExpSmoother averageLoss = ExpSmoother::rma(n);
+  for (std::size_t i = 1; i < close.size(); ++i) {
+    const double change = close[i] - close[i - 1];
+    const double gain = isMissing(change) ? change : change > 0 ? change : 0;
+    const double loss = isMissing(change) ? change : change < 0 ? -change : 0;
+    out[i] = strengthIndex(averageGain.next(gain), averageLoss.next(loss));
+  }
+  return out;
+}
+
+IndicatorResult macd(ColumnView close, int fast, int slow, int signal) {
+  Column line = missingColumn(close.size());
+  Column signalLine = missingColumn(close.size());
+  Column histogram = missingColumn(close.size());
+  if (fast >= 1 && slow >= 1 && signal >= 1) {
+    ExpSmoother fastAverage = ExpSmoother::ema(fast);
+    ExpSmoother slowAverage = ExpSmoother::ema(slow);
+    ExpSmoother signalAverage = ExpSmoother::ema(signal);
+    for (std::size_t i = 0; i < close.size(); ++i) {
+      line[i] = fastAverage.next(close[i]) - slowAverage.next(close[i]);
+      signalLine[i] = signalAverage.next(line[i]);
+      histogram[i] = line[i] - signalLine[i];
+    }
+  }
+  return {{std::move(line), std::move(signalLine), std::move(histogram)}};
+}
+
+IndicatorResult stochastic(const PriceColumns& bars, int k, int d, int smoothing) {
+  Column raw = positionInRange(bars.close, highest(bars.high, k), lowest(bars.low, k));
+  Column kLine = smoothing < 2 ? std::move(raw) : sma(raw, smoothing);
+  Column dLine = sma(kLine, d);
+  return {{std::move(kLine), std::move(dLine)}};
+}
+
+Column williamsR(const PriceColumns& bars, int n) {
+  const Column high = highest(bars.high, n);
+  const Column low = lowest(bars.low, n);
+  Column out = missingColumn(bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const double range = high[i] - low[i];
+    if (isMissing(range) || isMissing(bars.close[i])) continue;
+    out[i] = range == 0 ? -50 : (high[i] - bars.close[i]) * -100 / range;
+  }
+  return out;
+}
+
+IndicatorResult stochasticRsi(ColumnView close, int length, int k, int d) {
+  const Column strength = rsi(close, length);
+  const Column raw = positionInRange(strength, highest(strength, length), lowest(strength, length));
+  Column kLine = sma(raw, k);
+  Column dLine = sma(kLine, d);
+  return {{std::move(kLine), std::move(dLine)}};
+}
+
+Column cci(ColumnView typical, int n) {
+  const Column average = sma(typical, n);
+  const std::vector<std::size_t> equal = equalRuns(typical);
+  Column out = missingColumn(typical.size());
+  for (std::size_t i = 0; i < typical.size(); ++i) {
+    const double mean = average[i];
+    if (isMissing(mean)) continue;
+    // A flat window is 0 outright: its running mean may be off by a rounding error, and the
+    // ratio of two rounding errors is no value.
+    if (equal[i] >= static_cast<std::size_t>(n)) {
+      out[i] = 0;
+      continue;
+    }
+    double deviation = 0;
+    for (std::size_t j = i + 1 - static_cast<std::size_t>(n); j <= i; ++j) deviation += std::fabs(typical[j] - mean);
+    deviation /= n;
+    out[i] = deviation == 0 ? 0 : (typical[i] - mean) / (0.015 * deviation);
+  }
+  return out;
+}
+
+Column rateOfChange(ColumnView close, int n) {
+  return againstEarlier(close, n, [](double now, double earlier) { return earlier == 0 ? NAN : (now - earlier) * 100 / earlier; });
+}
+
+Column momentum(ColumnView close, int n) {
+  return againstEarlier(close, n, [](double now, double earlier) { return now - earlier; });
+}
+
+}  // namespace pv::indicators

@@ -1,0 +1,28 @@
+#pragma once
+#include "chart/indicator_blocks.h"
+#include "chart/indicator_params.h"
+#include "chart/indicator_table.h"
+
+#include <string_view>
+#include <vector>
+
+namespace pv {
+
+struct PriceColumns;
+
+// One indicator's result: one column per line, in the order of indicatorLineNames. Ichimoku
+// also carries how many bars its cloud is drawn ahead.
+struct IndicatorResult {
+  std::vector<Column> lines;
+  int shift = 0;
+};
+
+// Computes one indicator over the whole series. `pivotPeriod` is already resolved (not automatic).
+IndicatorResult computeIndicator(IndicatorId id, const PriceColumns& columns, const IndicatorParams& params,
+                                 PivotPeriod pivotPeriod);
+
+// The pivot period a chart uses: the parameter when it names one, else the period that suits
+// the bar interval (provider code such as "5m" or "1d"; unknown codes count as daily).
+PivotPeriod resolvePivotPeriod(int pivotPeriodParam, std::string_view intervalCode);
+
+}  // namespace pv

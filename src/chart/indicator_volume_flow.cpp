@@ -1,0 +1,98 @@
+#include "chart/indicator_families.h"
+
+#include <cmath>
+
+namespace pv::indicators {
+namespace {
+
+// Where the close sits in the bar's range, from -1 at the low to +1 at the high; 0 for a bar
+// without range.
+Column closeLocation(const PriceColumns& bars) {
+  Column out(bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const double high = bars.high[i];
+    const double low = bars.low[i];
+    const double close = bars.close[i];
+    const double range = high - low;
+    out[i] = range > 0 ? ((close - low) - (high - close)) / range : 0;
+    if (isMissing(range) || isMissing(close)) out[i] = NAN;
+  }
+  return out;
+}
+
+}  // namespace
+
+Column vwap(const PriceColumns& bars) {
+  Column out = missingColumn(bars.size());
+  double priceVolume = 0;
+  double volume = 0;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (i == 0 || bars.exchangeDay[i] != bars.exchangeDay[i - 1]) priceVolume = volume = 0;
+    // A bar without a price adds nothing; the day's average carries on past it.
+    if (isMissing(bars.typical[i])) continue;
+    priceVolume += bars.typical[i] * bars.volume[i];
+    volume += bars.volume[i];
+    if (volume > 0) out[i] = priceVolume / volume;
+  }
+  return out;
+}
+
+Column onBalanceVolume(const PriceColumns& bars) {
+  Column out = missingColumn(bars.size());
+  double total = 0;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const double close = bars.close[i];
+    if (isMissing(close)) continue;
+    if (i > 0) total += bars.volume[i] * ((close > bars.close[i - 1]) - (close < bars.close[i - 1]));
+    out[i] = total;
+  }
+  return out;
+}
+
+Column moneyFlowIndex(const PriceColumns& bars, int n) {
+  Column positive = missingColumn(bars.size());
+  Column negative = missingColumn(bars.size());
+  for (std::size_t i = 1; i < bars.size(); ++i) {
+    const double change = bars.typical[i] - bars.typical[i - 1];
+    if (isMissing(change)) continue;
+    const double flow = bars.typical[i] * bars.volume[i];
+    positive[i] = change > 0 ? flow : 0;
+    negative[i] = change < 0 ? flow : 0;
+  }
+  const Column up = rollingSum(positive, n);
+  const Column down = rollingSum(negative, n);
+  Column out(bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) out[i] = strengthIndex(up[i], down[i]);
+  return out;
+}
+
+Column chaikinMoneyFlow(const PriceColumns& bars, int n) {
+  const Column location = closeLocation(bars);
+  Column flow(bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) flow[i] = bars.volume[i] * location[i];
+  const Column flowSum = rollingSum(flow, n);
+  // The volume sum runs over the same bars as the flow's, so a bar without a price breaks both.
+  Column volume(bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) volume[i] = isMissing(location[i]) ? NAN : bars.volume[i];
+  const Column volumeSum = rollingSum(volume, n);
+  Column out = missingColumn(bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (isMissing(flowSum[i]) || isMissing(volumeSum[i])) continue;
+    out[i] = volumeSum[i] > 0 ? flowSum[i] / volumeSum[i] : 0;
+  }
+  return out;
+}
+
+Column accumulationDistribution(const PriceColumns& bars) {
+  const Column location = closeLocation(bars);
+  Column out = missingColumn(bars.size());
+  double total = 0;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (isMissing(location[i])) continue;
+    total += bars.volume[i] * location[i];
+    out[i] = total;
+  }
+  return out;
+}
+
+}  // namespace pv::indicators
