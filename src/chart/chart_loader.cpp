@@ -196,22 +196,29 @@ void ChartDataLoader::runJob(int worker, const std::string& key, const ChartJob&
   result.symbol = job.symbol;
   result.interval = job.interval;
   result.range = job.range;
-  const SharedQuoteSeries cached = cachedSeries(key, job);
-  if (cached && !job.force && isFresh(*cached, job.interval, now)) {
+  SharedQuoteSeries cached;
+  bool cacheAnswers = false;
+  Download fetched;
+  try {
+    cached = cachedSeries(key, job);
+    cacheAnswers = cached && !job.force && isFresh(*cached, job.interval, now);
+    if (!cacheAnswers) fetched = download(worker, key, job, now, cached);
+  } catch (...) {
+    // Whatever a download throws (memory, a library surprise) fails this job alone.
+    fetched = Download{};
+  }
+  if (cacheAnswers) {
     result.hasData = result.fromCache = true;
     result.series = cached;
+  } else if (fetched.done) {
+    result.hasData = true;
+    result.series = std::move(fetched.series);
   } else {
-    Download fetched = download(worker, key, job, now, cached);
-    if (fetched.done) {
-      result.hasData = true;
-      result.series = std::move(fetched.series);
-    } else {
-      if (cached) {
-        result.hasData = result.failed = result.fromCache = true;
-        result.series = cached;
-      }
-      result.error = fetched.error.empty() ? "Download failed" : fetched.error;
+    if (cached) {
+      result.hasData = result.failed = result.fromCache = true;
+      result.series = cached;
     }
+    result.error = fetched.error.empty() ? "Download failed" : fetched.error;
   }
   finishJob(key, job.force, result);
 }

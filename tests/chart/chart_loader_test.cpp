@@ -29,7 +29,18 @@ class FakeClock final : public LoaderClock {
  public:
   std::atomic<std::int64_t> unix{1710540000};
   std::atomic<std::int64_t> tick{5000000};
-  std::int64_t unixSeconds() override { return unix; }
+  // While set, a worker that reads the time at the start of a job waits there (at most ten seconds).
+  std::atomic<bool> holdWorkers{false};
+  std::atomic<bool> workerHeld{false};
+  std::thread::id testThread = std::this_thread::get_id();
+
+  std::int64_t unixSeconds() override {
+    if (holdWorkers && std::this_thread::get_id() != testThread) {
+      workerHeld = true;
+      for (int i = 0; i < 1000 && holdWorkers; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return unix;
+  }
   std::int64_t tickMs() override { return tick; }
   void sleepMs(std::int64_t milliseconds) override {
     tick += milliseconds;
@@ -220,6 +231,26 @@ TEST_F(ChartLoaderTest, AFreshCacheFileAnswersWithoutADownload) {
   EXPECT_TRUE(window.received[0].fromCache);
   EXPECT_FALSE(window.received[0].failed);
   EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(ChartLoaderTest, ARefreshDuringAFreshCacheAnswerDownloadsRightAfterIt) {
+  serve(chartReply);
+  storeSeries("AAPL", clock.unix - 60);
+  Window window;
+  clock.holdWorkers = true;
+  loader->RequestChart(request("AAPL", window));
+  loader->StartLoader();
+  for (int i = 0; i < 1000 && !clock.workerHeld; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(clock.workerHeld);
+  ChartRequest refresh = request("AAPL", window);
+  refresh.priority = refresh.force = true;
+  loader->RequestChart(refresh);
+  clock.holdWorkers = false;
+  ASSERT_TRUE(pumpUntil([&] { return window.received.size() == 2; }));
+  EXPECT_TRUE(window.received[0].fromCache);
+  EXPECT_FALSE(window.received[1].fromCache);
+  EXPECT_EQ(window.received[1].series->bars.at(0).close, 101.25);
+  EXPECT_EQ(server->requests().size(), 1u);
 }
 
 TEST_F(ChartLoaderTest, RateLimitingBacksOffTwoFourAndEightSecondsAcrossBothHosts) {
