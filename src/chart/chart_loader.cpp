@@ -300,22 +300,20 @@ void ChartDataLoader::finishJob(const std::string& key, bool forcedRun, const Ch
   bool requeued = false;
   {
     std::lock_guard lock(m_mutex);
-    std::vector<ChartListener> listeners;
-    if (const auto found = m_jobs.find(key); found != m_jobs.end()) {
+    const auto found = m_jobs.find(key);
+    if (found != m_jobs.end()) {
       ChartJob& job = found->second;
+      for (const ChartListener& listener : job.listeners) post(listener, result);
       // A refresh asked for while this run answered from a fresh cache: the forced download
       // follows at once for the same listeners.
-      if (job.force && !forcedRun && result.hasData && result.fromCache && !result.failed) {
+      requeued = job.force && !forcedRun && result.hasData && result.fromCache && !result.failed;
+      if (requeued) {
         job.running = false;
         m_queue.push_front(key);
-        listeners = job.listeners;
-        requeued = true;
       } else {
-        listeners = std::move(job.listeners);
         m_jobs.erase(found);
       }
     }
-    for (const ChartListener& listener : listeners) post(listener, result);
   }
   if (requeued) m_wake.notify_one();
 }
