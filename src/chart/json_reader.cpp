@@ -55,6 +55,18 @@ bool isHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDB
 bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool isSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
+// The exponent at text[i] ("e", an optional sign, digits), 0 when there is none; its size is held
+// far beyond any double's, which keeps what follows bounded.
+long long readExponent(std::string_view text, size_t i) {
+  if (i >= text.size() || (text[i] != 'e' && text[i] != 'E')) return 0;
+  ++i;
+  const bool down = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  long long exponent = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), 100000LL);
+  return down ? -exponent : exponent;
+}
+
 // The value of a number text that the library conversion does not take whole (such as
 // "1.5.5"): its leading integer, fraction and exponent, the rest ignored.
 double fallbackNumber(std::string_view text) {
@@ -67,17 +79,10 @@ double fallbackNumber(std::string_view text) {
     double scale = 0.1;
     for (++i; i < text.size() && isDigit(text[i]); ++i, scale /= 10) value += (text[i] - '0') * scale;
   }
-  long long exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    const bool down = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    for (; i < text.size() && isDigit(text[i]); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), 100000LL);
-    if (down) exponent = -exponent;
-  }
-  // Past infinity or zero further steps change nothing, which bounds the loop.
-  for (; exponent > 0 && std::isfinite(value) && value != 0; --exponent) value *= 10;
-  for (; exponent < 0 && value != 0; ++exponent) value /= 10;
+  const long long exponent = readExponent(text, i);
+  // Past infinity or zero further steps change nothing.
+  for (long long e = exponent; e > 0 && std::isfinite(value) && value != 0; --e) value *= 10;
+  for (long long e = exponent; e < 0 && value != 0; ++e) value /= 10;
   return negative ? -value : value;
 }
 
@@ -102,14 +107,7 @@ double outOfRangeValue(std::string_view text) {
       ++magnitude;
     }
   }
-  long long exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    const bool down = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    for (; i < text.size() && isDigit(text[i]); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), 100000LL);
-    if (down) exponent = -exponent;
-  }
+  const long long exponent = readExponent(text, i);
   const double value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   return negative ? -value : value;
 }
