@@ -157,6 +157,8 @@ TEST(ChartCache, ALaterWriteReplacesTheFile) {
   EXPECT_EQ(read.fetched, 1);
 }
 
+#ifndef _WIN32
+// The folders come from the environment, which the test sets the POSIX way.
 class ChartCacheFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -181,6 +183,7 @@ TEST_F(ChartCacheFolder, LiesBelowTheDataFolderOrTheTemporaryFolder) {
   ::unsetenv("HOME");
   EXPECT_EQ(chartCacheFolder(), fs::temp_directory_path() / "Brindlecote" / "Pennyvale" / "ChartCache");
 }
+#endif
 
 }  // namespace
 }  // namespace pv
