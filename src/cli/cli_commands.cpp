@@ -4,6 +4,7 @@
 
 namespace pv::cli {
 
+CliCommand chartCommand();
 CliCommand checkCommand();
 CliCommand importCommand();
 CliCommand normalizeCommand();
@@ -13,6 +14,7 @@ CliCommand rowsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
+      chartCommand(),
       checkCommand(),
       importCommand(),
       normalizeCommand(),

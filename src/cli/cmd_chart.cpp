@@ -1,0 +1,199 @@
+#include <charconv>
+#include <cstdio>
+#include <chrono>
+#include <iostream>
+#include <optional>
+
+#include "chart/chart_cache.h"
+#include "chart/chart_loader.h"
+#include "chart/chart_tables.h"
+#include "chart/loader_clock.h"
+#include "chart/series_offsets.h"
+#include "chart/yahoo_chart.h"
+#include "cli/cli_args.h"
+#include "cli/cli_command.h"
+#include "cli/cli_json.h"
+#include "model/day_number.h"
+#include "model/queued_ui_dispatcher.h"
+#include "model/settings_store.h"
+#include "model/text_utils.h"
+#include "model/write_file_atomic.h"
+#include "net/cookie_jar.h"
+#include "net/http_client.h"
+
+namespace pv::cli {
+namespace {
+
+constexpr std::string_view kCacheFormatTag = "CTCACHE\t";
+
+// The shortest text that reads back to the same double.
+std::string priceText(double value) {
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}
+
+// "YYYY-MM-DD HH:MM" at the exchange.
+std::string exchangeTimeText(const QuoteSeries& series, std::int64_t t) {
+  const std::int64_t day = exchangeDay(series, t);
+  const std::int64_t minutes = (t + OffsetAt(series, t) - day * 86400) / 60;
+  char clock[8];
+  std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+  return formatDate(static_cast<DayNumber>(day)) + " " + clock;
+}
+
+nlohmann::json resultJson(const ChartResult& result) {
+  static const QuoteSeries none;
+  const QuoteSeries& s = result.series ? *result.series : none;
+  nlohmann::json bars = nlohmann::json::array();
+  for (const Bar& b : s.bars)
+    bars.push_back({{"t", b.time}, {"o", b.open}, {"h", b.high}, {"l", b.low}, {"c", b.close}, {"ac", b.adjClose},
+                    {"v", b.volume}});
+  nlohmann::json dividends = nlohmann::json::array();
+  for (const DividendEvent& d : s.dividends) dividends.push_back({{"t", d.date}, {"amount", d.amount}});
+  nlohmann::json splits = nlohmann::json::array();
+  for (const SplitEvent& split : s.splits)
+    splits.push_back({{"t", split.date}, {"num", split.numerator}, {"den", split.denominator}});
+  return {{"symbol", s.symbol.empty() ? result.symbol : s.symbol},
+          {"name", s.name},
+          {"currency", s.currency},
+          {"exchange", s.exchange},
+          {"interval", s.interval},
+          {"gmtoffset", s.gmtoffset},
+          {"last", s.last},
+          {"lastTime", s.lastTime},
+          {"prevClose", s.prevClose},
+          {"fetched", s.fetched},
+          {"source", s.source},
+          {"fromCache", result.fromCache},
+          {"failed", result.failed},
+          {"error", result.error},
+          {"bars", bars},
+          {"dividends", dividends},
+          {"splits", splits}};
+}
+
+void printText(const ChartResult& result) {
+  if (!result.error.empty()) std::cout << (result.series ? "Shown from the cache: " : "") << result.error << "\n";
+  if (!result.series) return;
+  const QuoteSeries& s = *result.series;
+  std::cout << s.symbol << "  " << s.name << "  " << s.exchange << "  " << s.currency << "  interval " << s.interval
+            << (result.fromCache ? "  (from the cache)" : "") << "\n"
+            << "Last " << priceText(s.last) << "  previous close " << priceText(s.prevClose) << "  bars "
+            << s.bars.size() << "  dividends " << s.dividends.size() << "  splits " << s.splits.size() << "\n";
+  for (const Bar& b : s.bars)
+    std::cout << exchangeTimeText(s, b.time) << '\t' << priceText(b.open) << '\t' << priceText(b.high) << '\t'
+              << priceText(b.low) << '\t' << priceText(b.close) << '\t' << priceText(b.adjClose) << '\t' << b.volume
+              << "\n";
+}
+
+int report(const ChartResult& result, bool json) {
+  if (json)
+    printJson(resultJson(result));
+  else
+    printText(result);
+  return result.hasData && !result.failed ? kExitOk : kExitServiceFailure;
+}
+
+// Asks the loader as a chart window does and waits for its answer.
+ChartResult loadChart(const std::string& symbol, int interval, int range) {
+  // No settings store here: the defaults, with PENNYVALE_SERVICES and PENNYVALE_CA_BUNDLE over them.
+  startHttpClient(MemorySettingsStore());
+  HttpClient& client = httpClient();
+  if (!client.configProblem().empty()) std::cerr << "pennyvale-cli: " << client.configProblem() << "\n";
+  QueuedUiDispatcher ui;
+  ChartDataLoader loader(client, ui, chartCacheFolder(), systemLoaderClock());
+  const ReceiverToken window = makeReceiverToken();
+  std::optional<ChartResult> received;
+  ChartRequest request;
+  request.symbol = symbol;
+  request.interval = interval;
+  request.range = range;
+  request.priority = true;
+  request.listener = {window, 1, [&received](ChartResult result) { received = std::move(result); }};
+  loader.StartLoader();
+  loader.RequestChart(request);
+  // A new process holds nothing in memory, so exactly one answer comes: from the disk cache or a download.
+  while (!received) {
+    ui.waitForPost(std::chrono::milliseconds(200));
+    ui.runPending();
+  }
+  loader.StopLoader();
+  return std::move(*received);
+}
+
+ChartResult cachedChart(const std::string& symbol, int interval, int range) {
+  ChartResult result;
+  result.symbol = symbol;
+  auto series = std::make_shared<QuoteSeries>();
+  if (ReadCacheFile(chartCacheFolder(), symbol, interval, range, *series)) {
+    result.hasData = result.fromCache = true;
+    result.series = std::move(series);
+  } else {
+    result.error = "No cached chart data";
+  }
+  return result;
+}
+
+int chartFromFile(const std::string& path, bool json) {
+  std::string text;
+  if (!readWholeFile(path, text)) return failInput("cannot read " + path);
+  ChartResult result;
+  auto series = std::make_shared<QuoteSeries>();
+  if (std::string_view(text).substr(0, kCacheFormatTag.size()) == kCacheFormatTag) {
+    if (!parseCacheFileText(text, *series)) return failInput(path + " is not a complete chart cache file");
+    result.fromCache = true;
+  } else {
+    const Status parsed = ParseYahooChart(text, unixNow(), *series);
+    if (parsed.kind == StatusKind::badInput) return failInput(path + ": " + parsed.text);
+    result.error = parsed.text;
+  }
+  result.hasData = result.error.empty();
+  if (result.hasData) result.series = std::move(series);
+  return report(result, json);
+}
+
+bool isUsableSymbol(const std::string& symbol) {
+  if (symbol.empty() || symbol.size() > 32) return false;
+  for (const char c : symbol)
+    if (c <= ' ' || c == 0x7F) return false;
+  return true;
+}
+
+int runChart(const std::vector<std::string>& raw) {
+  const CliArgs args(raw, {"interval", "range", "file"}, {"offline", "json"});
+  if (!args.ok()) return failInput(args.error());
+  const bool json = args.has("json");
+  if (args.has("file")) {
+    if (!args.positionals().empty() || args.has("offline")) return failInput("--file takes no symbol and no --offline");
+    return chartFromFile(args.value("file"), json);
+  }
+  if (args.positionals().size() != 1) return failInput("name one symbol");
+  const std::string symbol = upperAscii(trimView(args.positionals()[0]));
+  if (!isUsableSymbol(symbol)) return failInput("'" + args.positionals()[0] + "' is not a valid symbol");
+  const int interval = intervalFromShortName(args.value("interval", "D"));
+  if (interval < 0) return failInput("--interval must be 1m, 5m, 15m, 30m, 1h, D, W or M");
+  const int range = rangeFromShortName(args.value("range", "1Y"));
+  if (range < 0) return failInput("--range must be 1D, 5D, 1M, 3M, 6M, YTD, 1Y, 3Y, 5Y, 10Y or All");
+  const ChartResult result = args.has("offline") ? cachedChart(symbol, interval, range) : loadChart(symbol, interval, range);
+  return report(result, json);
+}
+
+}  // namespace
+
+CliCommand chartCommand() {
+  return {"chart", "load a symbol's price history as the chart does",
+          "Usage: pennyvale-cli chart SYMBOL [--interval 1m|5m|15m|30m|1h|D|W|M]\n"
+          "                          [--range 1D|5D|1M|3M|6M|YTD|1Y|3Y|5Y|10Y|All] [--offline] [--json]\n"
+          "       pennyvale-cli chart --file REPLY [--json]\n\n"
+          "Loads the bars, dividends and splits of a symbol the way the chart does: from the chart\n"
+          "cache when it is fresh, else from the chart service (default interval D, range 1Y).\n"
+          "--offline answers from the cache alone. --file reads a saved reply of the chart service\n"
+          "or a chart cache file, without the network. Prints the series, or with --json one object.\n"
+          "Hosts come from PENNYVALE_SERVICES (ChartHost1=host[:port],ChartHost2=...), extra trusted\n"
+          "certificates from PENNYVALE_CA_BUNDLE, the cache below PENNYVALE_DATA_DIR when set.\n"
+          "Exit status 1 for bad input, 2 when no current data could be had.\n",
+          runChart};
+}
+
+}  // namespace pv::cli
