@@ -186,7 +186,7 @@ void WriteCacheFile(const std::filesystem::path& folder, std::string_view symbol
 bool ReadCacheFile(const std::filesystem::path& folder, std::string_view symbol, int interval, int range,
                    QuoteSeries& series) {
   std::string text;
-  if (!readWholeFile(folder / CacheFileName(symbol, interval, range), text)) return false;
+  if (!readWholeFile(folder / CacheFileName(symbol, interval, range), text).ok()) return false;
   if (!parseCacheFileText(text, series)) return false;
   return equalsNoCase(series.symbol, symbol);
 }

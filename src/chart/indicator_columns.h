@@ -24,10 +24,6 @@ struct PriceColumns {
 
 PriceColumns priceColumns(const QuoteSeries& series);
 
-// The exchange's UTC offset in force at `time`: the last change that started by then, the first
-// change for earlier times, or the series' fixed offset when it lists no changes.
-std::int32_t exchangeOffsetAt(const QuoteSeries& series, std::int64_t time);
-
 // a / b rounded toward minus infinity.
 std::int64_t floorDivide(std::int64_t a, std::int64_t b);
 

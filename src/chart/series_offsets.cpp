@@ -13,8 +13,10 @@ std::int32_t OffsetAt(const QuoteSeries& series, std::int64_t t) {
 }
 
 std::int64_t exchangeDay(const QuoteSeries& series, std::int64_t t) {
-  const std::int64_t local = t + OffsetAt(series, t);
-  return local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+  std::int64_t local = 0;
+  // A time at the very ends of the range keeps its UTC day rather than overflow.
+  if (__builtin_add_overflow(t, OffsetAt(series, t), &local)) local = t;
+  return local / 86400 - (local % 86400 < 0 ? 1 : 0);
 }
 
 }  // namespace pv

@@ -7,6 +7,7 @@ namespace pv::cli {
 CliCommand chartCommand();
 CliCommand checkCommand();
 CliCommand importCommand();
+CliCommand indicatorsCommand();
 CliCommand normalizeCommand();
 CliCommand positionsCommand();
 CliCommand quotesCommand();
@@ -17,6 +18,7 @@ const std::vector<CliCommand>& cliCommands() {
       chartCommand(),
       checkCommand(),
       importCommand(),
+      indicatorsCommand(),
       normalizeCommand(),
       positionsCommand(),
       quotesCommand(),

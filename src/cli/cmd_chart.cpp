@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "chart/chart_cache.h"
+#include "chart/chart_file.h"
 #include "chart/chart_loader.h"
 #include "chart/chart_tables.h"
 #include "chart/loader_clock.h"
 #include "chart/series_offsets.h"
-#include "chart/yahoo_chart.h"
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
 #include "cli/cli_json.h"
@@ -17,14 +17,12 @@
 #include "model/queued_ui_dispatcher.h"
 #include "model/settings_store.h"
 #include "model/text_utils.h"
-#include "model/write_file_atomic.h"
+#include "model/path_text.h"
 #include "net/cookie_jar.h"
 #include "net/http_client.h"
 
 namespace pv::cli {
 namespace {
-
-constexpr std::string_view kCacheFormatTag = "CTCACHE\t";
 
 // The shortest text that reads back to the same double.
 std::string priceText(double value) {
@@ -136,19 +134,12 @@ ChartResult cachedChart(const std::string& symbol, int interval, int range) {
 }
 
 int chartFromFile(const std::string& path, bool json) {
-  std::string text;
-  if (!readWholeFile(path, text)) return failInput("cannot read " + path);
   ChartResult result;
   auto series = std::make_shared<QuoteSeries>();
-  if (std::string_view(text).substr(0, kCacheFormatTag.size()) == kCacheFormatTag) {
-    if (!parseCacheFileText(text, *series)) return failInput(path + " is not a complete chart cache file");
-    result.fromCache = true;
-  } else {
-    const Status parsed = ParseYahooChart(text, unixNow(), *series);
-    if (parsed.kind == StatusKind::badInput) return failInput(path + ": " + parsed.text);
-    result.error = parsed.text;
-  }
-  result.hasData = result.error.empty();
+  const Status read = readChartFile(pathFromText(path), unixNow(), *series, result.fromCache);
+  if (read.kind == StatusKind::badInput || read.kind == StatusKind::ioError) return failInput(read.text);
+  result.error = read.text;
+  result.hasData = read.ok();
   if (result.hasData) result.series = std::move(series);
   return report(result, json);
 }

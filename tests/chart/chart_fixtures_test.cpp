@@ -1,6 +1,6 @@
 // Every real chart reply in the shared fixture folder, unwrapped from its recording where it has
 // one, goes through pennyvale-cli chart --file. Bars and prices must match an independent reading
-// of the same reply with the general JSON library.
+// of the same reply with the general JSON library, and all indicators must run over it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +60,23 @@ std::vector<ExpectedBar> expectedBars(const std::string& body) {
   return bars;
 }
 
+// All 32 indicators over the reply: one value or null per bar on every line (JSON has no
+// infinities, so a value that overflowed would not even parse).
+void expectAllIndicatorsOver(const fs::path& reply, size_t bars) {
+  const test::CliOutcome run = test::runCli({"indicators", "--file", reply.string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json out = json::parse(run.out, nullptr, false);
+  ASSERT_FALSE(out.is_discarded());
+  EXPECT_EQ(out["bars"].get<size_t>(), bars);
+  EXPECT_EQ(out["indicators"].size(), 32u);
+  for (const auto& [key, lines] : out["indicators"].items())
+    for (const auto& [name, values] : lines.items()) {
+      if (name == "shift") continue;
+      ASSERT_EQ(values.size(), bars) << key << "." << name;
+      for (const json& value : values) ASSERT_TRUE(value.is_null() || value.is_number()) << key << "." << name;
+    }
+}
+
 TEST(ChartFixtures, EveryRealReplyReadsLikeAnIndependentParse) {
   const fs::path folder = test::sharedFixturesPath() / "yahoo";
   std::error_code ec;
@@ -86,6 +103,7 @@ TEST(ChartFixtures, EveryRealReplyReadsLikeAnIndependentParse) {
       EXPECT_EQ(out["bars"][i]["t"].get<std::int64_t>(), expected[i].time) << i;
       EXPECT_EQ(out["bars"][i]["c"].get<double>(), expected[i].close) << i;
     }
+    if (run.status == 0) expectAllIndicatorsOver(reply, expected.size());
   }
   EXPECT_GT(files, 0);
 }
