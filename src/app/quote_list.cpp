@@ -341,7 +341,8 @@ void CQuoteList::contextMenuEvent(QContextMenuEvent* event) {
   }
   QMenu menu(this);
   const auto add = [&](const char* text, int id) {
-    menu.addAction(QString::fromUtf8(text), this, [this, id] { emit commandRequested(id); });
+    QAction* item = menu.addAction(QString::fromUtf8(text), this, [this, id] { emit commandRequested(id); });
+    item->setEnabled(!m_available || m_available(id));
   };
   if (mode() == ListMode::portfolio) {
     add("&Buy...", kCmdBuy);

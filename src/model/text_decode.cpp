@@ -102,9 +102,10 @@ Utf16Order detectUtf16(std::string_view bytes) {
   size_t zeros[2] = {0, 0};
   for (size_t i = 0; i < pairs * 2; ++i) zeros[i % 2] += bytes[i] == '\0';
   // Most characters of a file the program reads are ASCII: at least half the pairs must show
-  // the zero, and never on the other side.
-  if (zeros[0] == 0 && zeros[1] > 0 && zeros[1] * 2 >= pairs) return Utf16Order::littleEndian;
-  if (zeros[1] == 0 && zeros[0] > 0 && zeros[0] * 2 >= pairs) return Utf16Order::bigEndian;
+  // the zero, and never on the other side. A stray NUL or two in a short file proves nothing.
+  const auto textSide = [pairs](size_t zero, size_t other) { return other == 0 && zero >= 4 && zero * 2 >= pairs; };
+  if (textSide(zeros[1], zeros[0])) return Utf16Order::littleEndian;
+  if (textSide(zeros[0], zeros[1])) return Utf16Order::bigEndian;
   return Utf16Order::none;
 }
 

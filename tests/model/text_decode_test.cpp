@@ -40,6 +40,7 @@ TEST(DecodeTextFile, Utf16WithoutAMarkIsRecognisedByItsZeroBytes) {
   EXPECT_EQ(detectUtf16(std::string(64, '\0') + "text"), Utf16Order::none);
   EXPECT_EQ(detectUtf16(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), Utf16Order::none);
   EXPECT_EQ(detectUtf16("plain text"), Utf16Order::none);
+  EXPECT_EQ(detectUtf16(std::string("a,b\0c", 5)), Utf16Order::none);
 }
 
 TEST(DecodeTextFile, OneBadByteTurnsTheWholeFileIntoWindows1252) {
