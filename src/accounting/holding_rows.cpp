@@ -99,6 +99,7 @@ std::vector<ListRow> portfolioRows(const DataStore& store, const Node& node, con
   const PortfolioResult r = computeNode(node);
   const CostMethod method = effectiveCostMethod(store, node);
   const bool trackCash = effectiveTrackCash(store, node);
+  const double cashBalance = trackCash ? trackedCash(store, node) : 0.0;
   const auto alerts = alertFlagsBySymbol(store);
   std::vector<ListRow> holdings;
   holdings.reserve(r.positions.size());
@@ -112,7 +113,7 @@ std::vector<ListRow> portfolioRows(const DataStore& store, const Node& node, con
     holdings.push_back(std::move(holding));
   }
 
-  if (trackCash) totalValue += r.cash;
+  if (trackCash) totalValue += cashBalance;
   const bool hasTotalValue = totalValue > 1e-9;
   if (hasTotalValue)
     for (ListRow& row : holdings)
@@ -128,9 +129,9 @@ std::vector<ListRow> portfolioRows(const DataStore& store, const Node& node, con
     cash.name = "Cash balance";
     cash.hasQuote = true;
     cash.isPosition = true;
-    cash.value = cash.basis = r.cash;
+    cash.value = cash.basis = cashBalance;
     cash.income = r.interest;
-    cash.weight = hasTotalValue ? r.cash / totalValue * 100 : 0.0;
+    cash.weight = hasTotalValue ? cashBalance / totalValue * 100 : 0.0;
     rows.push_back(cash);
   }
   if (rows.empty()) return rows;
@@ -141,10 +142,10 @@ std::vector<ListRow> portfolioRows(const DataStore& store, const Node& node, con
   total.isPosition = true;
   sumHoldings(total, rows);
   if (trackCash) {
-    total.basis += r.cash;
-    total.value += r.cash;
-    total.absBasis += std::fabs(r.cash);
-    total.prevValue += std::fabs(r.cash);
+    total.basis += cashBalance;
+    total.value += cashBalance;
+    total.absBasis += std::fabs(cashBalance);
+    total.prevValue += std::fabs(cashBalance);
     total.income += r.interest;
     total.weight += cash.weight;
     total.hasQuote = true;

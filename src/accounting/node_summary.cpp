@@ -63,7 +63,7 @@ void portfolioSummary(const DataStore& store, const Node& node, const QuoteTable
   }
   s.income += r.interest;
   if (effectiveTrackCash(store, node)) {
-    s.cash = r.cash;
+    s.cash = trackedCash(store, node);
     s.value += s.cash;
   }
   s.dayPct = s.prevValue > 1e-9 ? s.dayGain / s.prevValue * 100 : 0.0;

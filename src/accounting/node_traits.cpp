@@ -43,6 +43,16 @@ bool effectiveTrackCash(const DataStore&, const Node& node) {
   return anyInSubtree(node, [](const Node& n) { return n.kind == NodeKind::portfolio && n.trackCash; });
 }
 
+double trackedCash(const DataStore&, const Node& node) {
+  double cash = 0;
+  anyInSubtree(node, [&cash](const Node& n) {
+    if (n.kind == NodeKind::portfolio && n.trackCash)
+      for (const Transaction& t : n.transactions) cash += cashEffect(t);
+    return false;
+  });
+  return cash;
+}
+
 std::string categoryOf(const DataStore&, const Node& node, const std::string& symbol) {
   if (const std::string* own = ownCategory(node, symbol)) return *own;
   if (!node.isContainer()) return {};

@@ -1,6 +1,7 @@
 #include "app/alert_dlg.h"
 
 #include "accounting/alert_rules.h"
+#include "app/portfolio_picker.h"
 #include "model/datastore.h"
 #include "model/number_format.h"
 #include "model/record_codes.h"
@@ -47,12 +48,15 @@ CAlertDlg::CAlertDlg(const DataStore& store, const QuoteTable& quotes, Alert ale
   m_value = new QLineEdit(isNew && isZero(m_alert.value) ? QString() : toQt(formatTrimmed(m_alert.value, 4)), this);
   m_value->setObjectName(QStringLiteral("value"));
   m_portfolio = new QComboBox(this);
+  m_portfolio->setObjectName(QStringLiteral("position"));
   m_portfolio->addItem(QStringLiteral("All portfolios"), QVariant::fromValue<qlonglong>(0));
-  std::function<void(const Node&)> addPortfolios = [&](const Node& node) {
-    if (node.kind == NodeKind::portfolio) m_portfolio->addItem(toQt(node.name), QVariant::fromValue<qlonglong>(node.id));
-    for (const auto& child : node.children) addPortfolios(*child);
+  // Every node an alert may be given (groups too), so that the choice shown is the one stored.
+  std::function<void(const Node&)> addNodes = [&](const Node& node) {
+    if (node.kind == NodeKind::portfolio || node.kind == NodeKind::group)
+      m_portfolio->addItem(pathBelowRoot(node), QVariant::fromValue<qlonglong>(node.id));
+    for (const auto& child : node.children) addNodes(*child);
   };
-  addPortfolios(store.portfolios());
+  addNodes(store.portfolios());
   if (const int at = m_portfolio->findData(QVariant::fromValue<qlonglong>(m_alert.portfolio)); at >= 0)
     m_portfolio->setCurrentIndex(at);
   m_note = new QLineEdit(toQt(m_alert.note), this);
@@ -141,7 +145,8 @@ void CAlertDlg::accept() {
   edited.value = *value;
   const bool conditionChanged = edited.field != m_alert.field || edited.below != m_alert.below ||
                                 edited.value != m_alert.value || edited.symbol != m_alert.symbol;
-  if (conditionChanged) {
+  const bool switchedOn = edited.enabled && !m_alert.enabled;
+  if (conditionChanged || switchedOn) {
     edited.armed = true;
     edited.lastFired.clear();
   }

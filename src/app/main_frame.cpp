@@ -18,6 +18,8 @@
 #include "app/right_view.h"
 #include "app/theme.h"
 #include "app/welcome_dlg.h"
+#include "app/window_placement.h"
+#include "accounting/alert_notice.h"
 #include "accounting/alert_rules.h"
 #include "accounting/holding_rows.h"
 #include "accounting/node_traits.h"
@@ -149,6 +151,13 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   connect(m_tree, &CNavTree::commandRequested, this, &CMainFrame::onCommand);
   connect(m_tree, &CNavTree::dataChanged, this, [this](bool rebuild) { refreshAll(rebuild); });
   connect(m_list, &CQuoteList::commandRequested, this, &CMainFrame::onCommand);
+  const auto available = [this](int id) {
+    updateCommandStates();
+    const QAction* command = action(id);
+    return !command || command->isEnabled();
+  };
+  m_tree->setCommandAvailability(available);
+  m_list->setCommandAvailability(available);
 
   m_updater = new QuoteUpdater(context.store, context.quotes, context.appSettings, context.work, context.http, this);
   connect(m_updater, &QuoteUpdater::statusMessage, this, [this](const QString& text) { setStatusText(0, text); });
@@ -188,6 +197,7 @@ QAction* CMainFrame::action(int id) const {
 QLabel* CMainFrame::statusPane(int index) const { return index >= 0 && index < 3 ? m_panes[index] : nullptr; }
 
 void CMainFrame::setStatusText(int pane, const QString& text) {
+  if (pane == 0 && std::chrono::steady_clock::now() < m_statusHeldUntil) return;
   if (QLabel* label = statusPane(pane)) label->setText(text);
 }
 
@@ -330,7 +340,11 @@ void CMainFrame::buildTray() {
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     // No notification area: alert notices go to the status bar instead.
     m_context.notifier.setNotificationHandler(
-        [this](const std::string& title, const std::string& text) { setStatusText(0, toQt(title + ": " + text)); });
+        [this](const std::string& title, const std::string& text) {
+          m_statusHeldUntil = {};
+          setStatusText(0, toQt(title + ": " + text));
+          m_statusHeldUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        });
     return;
   }
   m_tray = new QSystemTrayIcon(appIcon(), this);
@@ -413,10 +427,11 @@ void CMainFrame::notifyAlerts() {
   const std::vector<FiredAlert> fired = evaluateAlerts(store, m_context.quotes, now);
   if (store.dirty()) store.save(true);
   if (fired.empty()) return;
-  const std::string text = firedAlertsText(fired);
   if (m_context.appSettings.alertSound) m_context.notifier.beep();
-  if (m_context.appSettings.alertPopup)
-    m_context.notifier.notify(fired.size() == 1 ? "Stock alert" : "Stock alerts", text.substr(0, 255));
+  if (m_context.appSettings.alertPopup) {
+    const AlertNotice notice = alertNotice(fired);
+    m_context.notifier.notify(notice.title, notice.text);
+  }
   if (!isActiveWindow()) QApplication::alert(this);
   setStatusText(0, QStringLiteral(" Alert: ") + toQt(fired.front().message));
 }
@@ -441,9 +456,10 @@ std::int64_t CMainFrame::initialSelection() const {
 
 void CMainFrame::restoreAndShow() {
   const auto placement = m_context.settings.readBytes(kLayoutSection, "Placement");
-  const bool restored =
-      placement && restoreGeometry(QByteArray(reinterpret_cast<const char*>(placement->data()),
-                                              static_cast<qsizetype>(placement->size())));
+  const QByteArray geometry = placement ? QByteArray(reinterpret_cast<const char*>(placement->data()),
+                                                     static_cast<qsizetype>(placement->size()))
+                                        : QByteArray();
+  const bool restored = placementOnScreen(geometry) && restoreGeometry(geometry);
   if (!restored) {
     const QRect area = screen()->availableGeometry();
     resize(area.size() * 0.85);
@@ -504,6 +520,7 @@ void CMainFrame::updateCommandStates() {
 }
 
 void CMainFrame::onCommand(int id) {
+  m_statusHeldUntil = {};
   switch (id) {
     case kCmdNewPortfolio:
     case kCmdNewPortfolioGroup:
@@ -562,7 +579,7 @@ void CMainFrame::onCommand(int id) {
     case kCmdRemove: {
       const Node* node = selectedNode();
       const bool inWatchlists = node && rootOf(*node).id == m_context.store.watchlists().id;
-      if (id == kCmdAdd) inWatchlists ? addSymbol() : newTransaction(static_cast<int>(TransactionType::buy));
+      if (id == kCmdAdd) inWatchlists ? addSymbol() : newTransaction(static_cast<int>(TransactionType::buy), nullptr, false);
       else inWatchlists ? removeSymbol() : removeLotTransaction();
       break;
     }
@@ -772,9 +789,10 @@ void CMainFrame::openResearch() {
 void CMainFrame::exportList() {
   const Node* node = selectedNode();
   const std::string proposed = fileNameFrom(node ? node->name : "Quotes") + ".csv";
-  const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Export List"), toQt(proposed),
-                                                      QStringLiteral("CSV files (*.csv);;All files (*.*)"));
-  if (!target.isEmpty()) writeListCsv(target);
+  QFileDialog dialog(this, QStringLiteral("Export List"), toQt(proposed), QStringLiteral("CSV files (*.csv);;All files (*.*)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));  // a name typed without one still gets ".csv"
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) writeListCsv(dialog.selectedFiles().front());
 }
 
 bool CMainFrame::writeListCsv(const QString& path) {

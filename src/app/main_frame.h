@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -63,6 +64,8 @@ class CMainFrame final : public QMainWindow {
   // The question Delete asks about the selected node.
   QString deleteQuestion(const Node& node) const;
   QLabel* statusPane(int index) const;
+  // Pane 0 keeps an alert notice shown in place of a notification until the user's next
+  // command or for 10 seconds; other writes to it wait until then.
   void setStatusText(int pane, const QString& text);
 
  signals:
@@ -104,7 +107,8 @@ class CMainFrame final : public QMainWindow {
   void importFile(int id);
   // Transaction, watchlist and category commands (main_frame_entry.cpp).
   Node* portfolioForNewTransaction(const std::string& symbol);
-  void newTransaction(int type, const ListRow* lot = nullptr);
+  // Starts with the focused symbol unless told not to (Add is a purchase of no symbol yet).
+  void newTransaction(int type, const ListRow* lot = nullptr, bool withFocusedSymbol = true);
   void afterEntry(const std::string& symbol);
   void showTransactions();
   void editLotTransaction();
@@ -128,6 +132,7 @@ class CMainFrame final : public QMainWindow {
   QSystemTrayIcon* m_tray = nullptr;
   QPointer<QWidget> m_splash;
   bool m_dark = false;
+  std::chrono::steady_clock::time_point m_statusHeldUntil;
 };
 
 }  // namespace pv

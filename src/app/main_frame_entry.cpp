@@ -74,12 +74,12 @@ Node* CMainFrame::portfolioForNewTransaction(const std::string& symbol) {
   return pickPortfolio(store, QStringLiteral("Choose Portfolio"), inPortfolios ? selected : nullptr, this);
 }
 
-void CMainFrame::newTransaction(int type, const ListRow* lot) {
+void CMainFrame::newTransaction(int type, const ListRow* lot, bool withFocusedSymbol) {
   DataStore& store = m_context.store;
   Transaction draft;
   draft.type = static_cast<TransactionType>(type);
   draft.date = todayDate();
-  draft.symbol = lot ? lot->symbol : m_list->selectedSymbol();
+  draft.symbol = lot ? lot->symbol : withFocusedSymbol ? m_list->selectedSymbol() : std::string();
   Node* portfolio = lot ? store.findNode(lot->lotPortfolioId) : portfolioForNewTransaction(draft.symbol);
   if (!portfolio) return;
   if (lot) {

@@ -275,7 +275,8 @@ void CNavTree::contextMenuEvent(QContextMenuEvent* event) {
   }
   QMenu menu(this);
   const auto add = [&](const char* text, int id) {
-    menu.addAction(QString::fromUtf8(text), this, [this, id] { emit commandRequested(id); });
+    QAction* item = menu.addAction(QString::fromUtf8(text), this, [this, id] { emit commandRequested(id); });
+    item->setEnabled(!m_available || m_available(id));
   };
   add("New &Portfolio...", kCmdNewPortfolio);
   add("New Portfolio &Group...", kCmdNewPortfolioGroup);

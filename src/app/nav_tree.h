@@ -30,6 +30,8 @@ class CNavTree final : public QTreeWidget {
   CNavTree(DataStore& store, QWidget* parent = nullptr);
 
   void setPercentsProvider(PercentsProvider provider) { m_percents = std::move(provider); }
+  // Whether a command can run now; the context menu greys out the others, as the main menu does.
+  void setCommandAvailability(std::function<bool(int commandId)> available) { m_available = std::move(available); }
   // Tells whether a portfolio or watchlist holds a symbol whose alert has fired.
   void setFiredAlertTest(FiredSymbols test) { m_hasFiredAlert = std::move(test); }
   void setDark(bool dark);
@@ -76,6 +78,7 @@ class CNavTree final : public QTreeWidget {
   DataStore& m_store;
   PercentsProvider m_percents;
   FiredSymbols m_hasFiredAlert;
+  std::function<bool(int)> m_available;
   std::map<std::int64_t, QTreeWidgetItem*> m_items;
   std::map<std::int64_t, NodePercents> m_figures;
   bool m_rebuilding = false;

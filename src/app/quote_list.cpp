@@ -2,10 +2,10 @@
 
 #include "accounting/alert_rules.h"
 #include "accounting/holding_rows.h"
+#include "accounting/list_sort.h"
 #include "accounting/node_traits.h"
 #include "app/command_ids.h"
 #include "app/quote_list_delegate.h"
-#include "app/quote_list_sort.h"
 #include "app/theme.h"
 #include "model/app_settings.h"
 #include "model/datastore.h"
@@ -27,7 +27,6 @@ namespace {
 
 const char* modeKey(ListMode mode) { return mode == ListMode::portfolio ? "Portfolio" : "Watchlist"; }
 
-std::string categoryKey(const ListRow& heading) { return heading.category.empty() ? heading.name : heading.category; }
 
 bool sameRow(const ListRow& a, const ListRow& b) {
   return a.kind == b.kind && a.symbol == b.symbol && a.lotTxnId == b.lotTxnId && a.name == b.name;
@@ -160,22 +159,7 @@ void CQuoteList::refresh() {
     rows = buildRows(m_store, *node, m_quotes, RowOptions::fromSettings(m_appSettings, m_expanded));
   if (m_sortColumn >= 0) sortRows(rows, mode(), m_sortColumn, m_sortAscending);
 
-  std::vector<ListRow> shown;
-  shown.reserve(rows.size());
-  bool hiding = false;
-  for (ListRow& row : rows) {
-    if (row.kind == RowKind::header) {
-      hiding = m_collapsedCategories.count(categoryKey(row)) > 0;
-      row.expanded = !hiding;
-      shown.push_back(std::move(row));
-    } else if (row.kind == RowKind::cash || row.kind == RowKind::total) {
-      hiding = false;
-      shown.push_back(std::move(row));
-    } else if (!hiding) {
-      shown.push_back(std::move(row));
-    }
-  }
-  m_model->setRows(std::move(shown), mode());
+  m_model->setRows(withoutCollapsed(std::move(rows), m_collapsedCategories), mode());
   if (remembered) {
     for (int i = 0; i < m_model->rowCount(); ++i) {
       if (sameRow(*m_model->rowAt(i), *remembered)) {
@@ -341,7 +325,8 @@ void CQuoteList::contextMenuEvent(QContextMenuEvent* event) {
   }
   QMenu menu(this);
   const auto add = [&](const char* text, int id) {
-    menu.addAction(QString::fromUtf8(text), this, [this, id] { emit commandRequested(id); });
+    QAction* item = menu.addAction(QString::fromUtf8(text), this, [this, id] { emit commandRequested(id); });
+    item->setEnabled(!m_available || m_available(id));
   };
   if (mode() == ListMode::portfolio) {
     add("&Buy...", kCmdBuy);

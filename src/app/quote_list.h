@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -38,6 +39,8 @@ class CQuoteList final : public QTableView {
   void collapseAll();
   void saveColumns();
   void resetColumns();
+  // Whether a command can run now; the context menu greys out the others, as the main menu does.
+  void setCommandAvailability(std::function<bool(int commandId)> available) { m_available = std::move(available); }
   void setDark(bool dark);
   bool isDark() const { return m_dark; }
   const QuoteListModel& model() const { return *m_model; }
@@ -70,6 +73,7 @@ class CQuoteList final : public QTableView {
   const QuoteTable& m_quotes;
   SettingsStore& m_settings;
   const AppSettings& m_appSettings;
+  std::function<bool(int)> m_available;
   QuoteListModel* m_model;
   std::int64_t m_nodeId = 0;
   bool m_columnsBuilt = false;

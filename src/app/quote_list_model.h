@@ -1,5 +1,5 @@
 #pragma once
-#include "app/quote_list_cells.h"
+#include "accounting/list_cells.h"
 
 #include <QAbstractTableModel>
 

@@ -1,8 +1,8 @@
 #include "app/transactions_dlg.h"
 
+#include "accounting/list_cells.h"
 #include "app/number_field.h"
 #include "app/portfolio_picker.h"
-#include "app/quote_list_cells.h"
 #include "app/transaction_cells.h"
 #include "app/transaction_entry.h"
 #include "model/datastore.h"

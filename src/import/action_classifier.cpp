@@ -22,6 +22,18 @@ bool containsAny(std::string_view text, Words words) {
   return false;
 }
 
+bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// FEE or FEES standing as a word of its own: COFFEE, TOFFEE and FEEDER are merchants, not fees.
+bool hasFeeWord(std::string_view text) {
+  for (size_t at = text.find("FEE"); at != std::string_view::npos; at = text.find("FEE", at + 1)) {
+    size_t end = at + 3;
+    if (end < text.size() && text[end] == 'S') ++end;
+    if ((at == 0 || !isLetter(text[at - 1])) && (end == text.size() || !isLetter(text[end]))) return true;
+  }
+  return false;
+}
+
 bool equalsAny(std::string_view text, Words words) {
   for (std::string_view w : words)
     if (text == w) return true;
@@ -121,7 +133,7 @@ ActionClass byWords(std::string_view a, double s, double m) {
   if (containsAny(a, {"DIVIDEND", "DIV ", "QUAL DIV"}) || a == "DIV" || endsWith(a, " DIV")) return make(T::dividend);
   if (containsAny(a, {"INTEREST", " INT "}) || endsWith(a, " INT"))
     return make(containsAny(a, {"MARGIN"}) && m < 0 ? T::fee : T::interest);
-  if (containsAny(a, {"FOREIGN TAX", "TAX WITHHELD", "WITHHOLDING", "FEE", "COMMISSION"})) return make(T::fee);
+  if (containsAny(a, {"FOREIGN TAX", "TAX WITHHELD", "WITHHOLDING", "COMMISSION"}) || hasFeeWord(a)) return make(T::fee);
   if (containsAny(a, {"BOUGHT", "BUY", "PURCHASE"})) return make(T::buy);
   if (containsAny(a, {"SOLD", "SELL", "REDEMPTION", "REDEEM"})) return make(T::sell);
   const bool shareMove =

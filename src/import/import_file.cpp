@@ -16,11 +16,9 @@ namespace {
 
 constexpr size_t kBinaryProbeBytes = 65536;
 
-// Text files never hold NUL bytes, except UTF-16, which the decoder reads after its mark.
+// Text files never hold NUL bytes, except UTF-16, with or without its mark.
 bool looksBinary(std::string_view bytes) {
-  const bool utf16 = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                     static_cast<unsigned char>(bytes[1]) == 0xFE;
-  return !utf16 && bytes.substr(0, kBinaryProbeBytes).find('\0') != std::string_view::npos;
+  return detectUtf16(bytes) == Utf16Order::none && bytes.substr(0, kBinaryProbeBytes).find('\0') != std::string_view::npos;
 }
 
 std::string unreadableAs(ImportKind kind) {

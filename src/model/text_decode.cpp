@@ -1,5 +1,6 @@
 #include "model/text_decode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -20,14 +21,20 @@ bool eightAsciiBytes(const char* bytes) {
   return (word & 0x8080808080808080ULL) == 0;
 }
 
-std::string decodeUtf16Le(std::string_view bytes) {
+std::string decodeUtf16(std::string_view bytes, Utf16Order order) {
+  const size_t low = order == Utf16Order::bigEndian ? 1 : 0;
   std::string out;
   out.reserve(bytes.size() * 3 / 2);
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const unsigned unit = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+    const unsigned unit =
+        static_cast<unsigned char>(bytes[i + low]) | (static_cast<unsigned char>(bytes[i + 1 - low]) << 8);
     appendUtf8(out, unit);  // surrogate halves are written one by one, unpaired
   }
   return out;
+}
+
+bool hasMark(std::string_view bytes, const char (&mark)[3]) {
+  return bytes.size() >= 2 && bytes[0] == mark[0] && bytes[1] == mark[1];
 }
 
 std::string decodeCp1252(std::string_view bytes) {
@@ -88,9 +95,26 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+Utf16Order detectUtf16(std::string_view bytes) {
+  if (hasMark(bytes, "\xFF\xFE")) return Utf16Order::littleEndian;
+  if (hasMark(bytes, "\xFE\xFF")) return Utf16Order::bigEndian;
+  const size_t pairs = std::min<size_t>(bytes.size(), 1024) / 2;
+  size_t zeros[2] = {0, 0};
+  for (size_t i = 0; i < pairs * 2; ++i) zeros[i % 2] += bytes[i] == '\0';
+  // Most characters of a file the program reads are ASCII: at least half the pairs must show
+  // the zero, and never on the other side. A stray NUL or two in a short file proves nothing.
+  const auto textSide = [pairs](size_t zero, size_t other) { return other == 0 && zero >= 4 && zero * 2 >= pairs; };
+  if (textSide(zeros[1], zeros[0])) return Utf16Order::littleEndian;
+  if (textSide(zeros[0], zeros[1])) return Utf16Order::bigEndian;
+  return Utf16Order::none;
+}
+
 std::string decodeTextFile(std::string_view bytes) {
   if (bytes.size() > 2 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') return decodeUtf16Le(bytes.substr(2));
+  if (const Utf16Order order = detectUtf16(bytes); order != Utf16Order::none) {
+    const bool marked = hasMark(bytes, "\xFF\xFE") || hasMark(bytes, "\xFE\xFF");
+    return decodeUtf16(marked ? bytes.substr(2) : bytes, order);
+  }
   if (isValidUtf8(bytes)) return std::string(bytes);
   return decodeCp1252(bytes);
 }

@@ -8,6 +8,10 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace pv {
 namespace {
 
@@ -28,7 +32,14 @@ void QtUserNotifier::showMessage(const std::string& text, MessageIcon icon) {
   box.exec();
 }
 
-void QtUserNotifier::beep() { QApplication::beep(); }
+void QtUserNotifier::beep() {
+#ifdef Q_OS_WIN
+  // The warning sound of the user's sound scheme; Qt's beep is the plain default one.
+  MessageBeep(MB_ICONWARNING);
+#else
+  QApplication::beep();
+#endif
+}
 
 void QtUserNotifier::notify(const std::string& title, const std::string& text) {
   if (m_notify) m_notify(title, text);

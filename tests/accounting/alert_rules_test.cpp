@@ -87,6 +87,15 @@ TEST_F(AlertRulesTest, GainPercentUsesThePositionInTheAlertsPortfolio) {
   const auto fired = evaluateAlerts(store, quotes, "t");
   ASSERT_EQ(fired.size(), 1u);
   EXPECT_EQ(fired[0].message, "X Gain % >= 50.00% (now 50.00%)");
+  // A group: the position over its portfolios only (the one outside holds X at another cost).
+  Node* group = store.addNode(store.portfolios(), NodeKind::group, "G");
+  Node* inside = store.addNode(*group, NodeKind::portfolio, "In");
+  buy.price = 5;
+  store.addTransaction(*inside, buy);
+  alert.portfolio = group->id;
+  EXPECT_DOUBLE_EQ(*alertValue(store, alert, quotes), 200.0);
+  alert.portfolio = 0;
+  EXPECT_DOUBLE_EQ(*alertValue(store, alert, quotes), (300.0 - 150) / 150 * 100);
 }
 
 TEST_F(AlertRulesTest, TextsAndTheNotificationOfMany) {

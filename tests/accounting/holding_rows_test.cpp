@@ -156,6 +156,34 @@ TEST_F(HoldingRowsTest, NegativeCashLowersTheTotalValue) {
   EXPECT_DOUBLE_EQ(total.totalReturnPct, 21.0 / 159 * 100);
 }
 
+// A portfolio that does not track cash still records the money its trades cost; a group must
+// not count that as spent cash of the portfolios that do track it.
+TEST_F(HoldingRowsTest, GroupCashCountsOnlyTheTrackingPortfolios) {
+  a->name = "Cash account";
+  a->trackCash = true;
+  add(a, {txn(1, "2024-01-01", T::deposit, "", 0, 0, 0, 10000), txn(2, "2024-01-02", T::buy, "AAPL", 10, 100)});
+  b->name = "Old IRA";
+  add(b, {txn(3, "2024-01-02", T::buy, "MSFT", 50, 200)});
+  quotes.set("AAPL", quote(100, 0));
+  quotes.set("MSFT", quote(200, 0));
+
+  const auto list = rows(*group);
+  ASSERT_EQ(symbols(list), (std::vector<std::string>{"1:0:AAPL", "1:0:MSFT", "3:0:Cash", "5:0:Total"}));
+  const double v = 1000 + 10000 + 9000;
+  EXPECT_DOUBLE_EQ(list[2].value, 9000);
+  EXPECT_DOUBLE_EQ(list[2].weight, 9000 / v * 100);
+  EXPECT_DOUBLE_EQ(list[0].weight, 1000 / v * 100);
+  EXPECT_DOUBLE_EQ(list[3].value, v);
+  EXPECT_DOUBLE_EQ(list[3].basis, 11000 + 9000);
+
+  const NodeSummary s = nodeSummary(store, *group, quotes);
+  EXPECT_DOUBLE_EQ(s.cash, 9000);
+  EXPECT_DOUBLE_EQ(s.value, v);
+  // The portfolios root sums the same way; a lone non-tracking portfolio shows no cash at all.
+  EXPECT_DOUBLE_EQ(nodeSummary(store, store.portfolios(), quotes).cash, 9000);
+  EXPECT_EQ(find(rows(*b), RowKind::cash), nullptr);
+}
+
 TEST_F(HoldingRowsTest, EmptyNodeWithoutCashHasNoRows) {
   EXPECT_TRUE(rows(*group).empty());
   a->trackCash = true;
@@ -300,8 +328,8 @@ TEST_F(HoldingRowsTest, SummaryOfPortfolios) {
   EXPECT_EQ(s.unquoted, 1);
   EXPECT_DOUBLE_EQ(s.realized, 10);
   EXPECT_DOUBLE_EQ(s.income, 5);
-  EXPECT_DOUBLE_EQ(s.cash, 105 - 100);  // the node's whole cash, trades of A included
-  EXPECT_DOUBLE_EQ(s.value, 120 + 5);
+  EXPECT_DOUBLE_EQ(s.cash, 105);  // B's cash only: A does not track cash
+  EXPECT_DOUBLE_EQ(s.value, 120 + 105);
   EXPECT_DOUBLE_EQ(s.basis, 100);
   EXPECT_DOUBLE_EQ(s.unrealized, 20);
   EXPECT_DOUBLE_EQ(s.dayGain, 20);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -32,6 +33,18 @@ void whenModal(std::function<void(T*)> drive, int tries = 500) {
       return;
     }
     if (tries > 0) whenModal<T>(drive, tries - 1);
+  });
+}
+
+// Runs `drive` once a popup menu is open: a context menu's exec() waits for the menu to close.
+inline void whenMenu(std::function<void(QMenu*)> drive, int tries = 500) {
+  QTimer::singleShot(10, [drive, tries] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      drive(menu);
+      if (menu->isVisible()) menu->close();
+      return;
+    }
+    if (tries > 0) whenMenu(drive, tries - 1);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "app/nav_tree.h"
 #include "app/name_dlg.h"
 #include "app/portfolio_app.h"
 #include "app/portfolio_dlg.h"
@@ -18,6 +19,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -174,6 +177,61 @@ class EntryCommandsTest : public QObject {
     QCOMPARE(sale.lots.size(), size_t{1});
     QCOMPARE(sale.lots[0].lot, std::int64_t{202});
     QCOMPARE(sale.lots[0].shares, 6.0);
+  }
+
+  // Add in a portfolio is a new purchase of no particular symbol; Buy takes the focused one.
+  void addStartsAPurchaseWithAnEmptySymbol() {
+    select(101);
+    list().selectSymbol("AAPL");
+    const auto openedWith = [this](int command) {
+      QString symbol = QStringLiteral("(no dialog)");
+      whenModal<CTransactionDlg>([&](CTransactionDlg* dialog) {
+        QCOMPARE(child<QComboBox>(dialog, "type")->currentIndex(), static_cast<int>(TransactionType::buy));
+        symbol = child<QLineEdit>(dialog, "symbol")->text();
+        dialog->reject();
+      });
+      frame().onCommand(command);
+      return symbol;
+    };
+    QCOMPARE(openedWith(kCmdAdd), QString());
+    QCOMPARE(openedWith(kCmdBuy), QStringLiteral("AAPL"));
+  }
+
+  // The context menus grey out what the main menu cannot do for the focused row or node.
+  void contextMenusFollowCommandAvailability() {
+    select(101);
+    list().expandAll();
+    const auto menuStates = [](QWidget* owner, const QString& picture = {}) {
+      QMap<QString, bool> states;
+      test::whenMenu([&](QMenu* menu) {
+        for (QAction* item : menu->actions())
+          if (!item->isSeparator()) states[item->text()] = item->isEnabled();
+        if (!picture.isEmpty()) QVERIFY(test::saveScreenshot(menu, picture));
+        menu->close();
+      });
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), owner->mapToGlobal(QPoint()));
+      QApplication::sendEvent(owner, &event);
+      return states;
+    };
+    list().selectSymbol("AAPL");
+    auto states = menuStates(&list(), QStringLiteral("list_menu_on_holding"));
+    QVERIFY(states.contains("Sell This &Lot..."));
+    QVERIFY(!states["Sell This &Lot..."]);
+    QVERIFY(!states["&Edit Lot Transaction..."]);
+    QVERIFY(states["&Sell..."]);
+    QCOMPARE(states["Show / &Hide Lots"], frame().action(kCmdToggleLots)->isEnabled());
+
+    list().setCurrentIndex(list().model().index(lotRow(202), 0));
+    states = menuStates(&list());
+    QVERIFY(states["Sell This &Lot..."]);
+    QVERIFY(states["&Edit Lot Transaction..."]);
+
+    QVERIFY(frame().navTree()->selectNode(1));
+    states = menuStates(frame().navTree());
+    QVERIFY(states.contains("Re&name\tF2"));
+    QVERIFY(!states["Re&name\tF2"]);
+    QVERIFY(!states["&Delete...\tDel"]);
+    QVERIFY(states["New &Portfolio..."]);
   }
 
   void transactionsOnALotRowEditsItsTransaction() {

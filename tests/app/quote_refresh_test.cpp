@@ -123,14 +123,19 @@ class QuoteRefreshTest : public QObject {
     // JNJ below 140 is armed; NVDA above 120 had fired before and is still above.
     m_board->set("JNJ", 130.0);
     runUpdate();
-    QCOMPARE(pane(0), QStringLiteral(" Quotes updated"));
+    // Without a notification area the notice takes pane 0, and the end of the update that
+    // follows it does not wipe it out.
+    QCOMPARE(pane(0), QStringLiteral("Stock alert: JNJ Last Price <= 140.00 (now 130.00)"));
+    frame().setStatusText(0, QStringLiteral(" Quotes updated"));
+    QCOMPARE(pane(0), QStringLiteral("Stock alert: JNJ Last Price <= 140.00 (now 130.00)"));
     const Alert& jnj = m_run->store().alerts()[1];
     QVERIFY(!jnj.armed);
     QCOMPARE(jnj.lastValue, 130.0);
     QVERIFY(!jnj.lastFired.empty());
 
     m_board->set("JNJ", 129.0);  // still below: no second firing
-    runUpdate();
+    runUpdate();  // the user's next command writes pane 0 again
+    QCOMPARE(pane(0), QStringLiteral(" Quotes updated"));
     QCOMPARE(m_run->store().alerts()[1].lastValue, 130.0);
 
     m_board->set("JNJ", 150.0);

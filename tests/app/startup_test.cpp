@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +89,40 @@ class StartupTest : public QObject {
     QTest::qWait(600);
     QVERIFY(QApplication::activeModalWidget() == nullptr);  // the welcome shows only once
     second.mainFrame()->close();
+  }
+
+  // A placement on a monitor that is gone opens centred at 85 % of the screen; one on a
+  // connected screen comes back where it was.
+  void placementOffEveryScreenFallsBackToTheCentredWindow() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto placementAt = [](const QRect& rect) {
+      QWidget window;
+      window.setGeometry(rect);
+      const QByteArray bytes = window.saveGeometry();
+      return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+    const struct {
+      QRect saved;
+      bool kept;
+    } cases[] = {{QRect(area.right() + 3000, area.top() + 40, 400, 300), false},
+                 {QRect(area.left() + 20, area.top() + 30, 400, 300), true}};
+    for (const auto& c : cases) {
+      MemorySettingsStore settings;
+      settings.writeBytes("Layout", "Placement", placementAt(c.saved));
+      CPortfolioApp app(&settings, testInstanceName());
+      QVERIFY(app.start({"pennyvale", "-nosplash"}));
+      CMainFrame* frame = app.mainFrame();
+      QVERIFY(QTest::qWaitForWindowExposed(frame));
+      if (c.kept) {
+        QCOMPARE(frame->size(), c.saved.size());
+      } else {
+        QCOMPARE(frame->size(), area.size() * 0.85);
+        const QPoint offCentre = frame->geometry().center() - area.center();
+        QVERIFY(offCentre.manhattanLength() <= 8);  // the window frame's width
+      }
+      frame->close();
+      app.exit();
+    }
   }
 
   void splashClosesOnFirstKeyAndSwallowsIt() {

@@ -7,9 +7,12 @@
 #include "app/research_page.h"
 #include "app/trades_for_symbol.h"
 #include "model/settings_store.h"
+#include "dialog_driver.h"
 #include "running_app.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -151,6 +154,20 @@ class TreeAndCommandsTest : public QObject {
     QVERIFY(text.rfind("\xEF\xBB\xBFSymbol,Name,Last Time,Last,", 0) == 0);
     QVERIFY(text.find("\r\nAAPL,Apple Inc.,,N/A,") != std::string::npos);
     QVERIFY(text.find("\r\nMETA,\"Meta Platforms, Inc.\",") != std::string::npos);
+  }
+
+  void exportListProposesAndAddsTheCsvSuffix() {
+    frame().selectNode(110);
+    QString proposed;
+    test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+      proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      dialog->setDirectory(QString::fromStdString(m_run->data.path().string()));
+      dialog->selectFile(QStringLiteral("Mine"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    frame().onCommand(kCmdExportList);
+    QCOMPARE(proposed, QStringLiteral("Technology.csv"));
+    QVERIFY(std::filesystem::exists(m_run->data / "Mine.csv"));
   }
 
   void alertsDialogSwitchesAndDeletesWithImmediateSaves() {

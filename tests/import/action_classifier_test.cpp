@@ -97,7 +97,16 @@ TEST(ClassifyAction, FollowsTheRulesInOrder) {
       {"DEBIT CARD", 0, 20, true, T::withdrawal, D::cglong, false},
       {"TRANSFER", 0, 0, false, T::buy, D::cglong, false},
       {"GROCERY STORE", 0, -4, false, T::buy, D::cglong, false},
-      {"COFFEE SHOP", 0, -4, true, T::fee, D::cglong, false},  // "FEE" is a substring
+      // FEE counts as a word of its own (or FEES), never inside a merchant's name
+      {"FEE", 0, -4, true, T::fee, D::cglong, false},
+      {"ACCOUNT FEES", 0, -4, true, T::fee, D::cglong, false},
+      {"ADR FEE", 0, -4, true, T::fee, D::cglong, false},
+      {"TAX/FEE ADJ", 0, -4, true, T::fee, D::cglong, false},
+      {"FOREIGN TAX/FEE", 0, -4, true, T::fee, D::cglong, false},
+      {"COFFEE SHOP", 0, -4, false, T::buy, D::cglong, false},
+      {"TOFFEE & FUDGE", 0, -4, false, T::buy, D::cglong, false},
+      {"FEEDER SUPPLY", 0, -4, false, T::buy, D::cglong, false},
+      {"COFFEES", 0, -4, false, T::buy, D::cglong, false},
       {"", 1, 1, false, T::buy, D::cglong, false},
   };
   for (const ActionCase& c : cases) {

@@ -53,6 +53,19 @@ TEST(CliImport, JsonShowsTheLayoutAndTheProposedRows) {
   EXPECT_TRUE(doc["messages"].empty());
 }
 
+TEST(CliImport, CardStatementIsNoBrokerageFile) {
+  const CliRun run = runImport({fixture("card_statement.csv"), "--json"});
+  ASSERT_EQ(run.status, cli::kExitOk);
+  const auto doc = nlohmann::json::parse(run.out);
+  ASSERT_EQ(doc["rows"].size(), 5u);
+  for (const auto& row : doc["rows"]) {
+    EXPECT_EQ(row["importNote"], "Unknown action") << row["inFile"];
+    EXPECT_EQ(row["checked"], false) << row["inFile"];
+  }
+  EXPECT_EQ(doc["messages"], nlohmann::json::array({"None of the actions were recognized and no row has a share count: "
+                                                    "this looks like a bank or card statement, not a brokerage file."}));
+}
+
 TEST(CliImport, OptionsChangeTheLayout) {
   const CliRun run = runImport({fixture("fidelity_history.csv"), "--json", "--layout", "Generic", "--dates", "1"});
   ASSERT_EQ(run.status, cli::kExitOk);

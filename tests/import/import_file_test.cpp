@@ -43,6 +43,21 @@ TEST(ImportFile, RefusesFilesItCannotRead) {
   }
 }
 
+TEST(ImportFile, OpensUtf16WithoutAByteOrderMark) {
+  const std::string text = "Date,Symbol,Quantity,Price\n01/02/2024,AAA,1,5\n01/03/2024,BBB,2,6\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+    std::string bytes;
+    for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    ImportFile file;
+    const ImportOpenStatus status = openImportBytes(bytes, ImportKind::csv, file);
+    ASSERT_TRUE(status.ok) << status.error;
+    const ImportResult result = convertImport(file);
+    ASSERT_EQ(result.rows.size(), 2u);
+    EXPECT_EQ(result.rows[1].transaction.symbol, "BBB");
+  }
+}
+
 TEST(ImportFile, EachKindRunsItsReader) {
   ImportFile file;
   ASSERT_TRUE(openImportBytes("Date,Symbol,Quantity,Price\n01/02/2024,AAA,1,5\n", ImportKind::csv, file).ok());

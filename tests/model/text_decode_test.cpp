@@ -18,6 +18,31 @@ TEST(DecodeTextFile, KnownEncodings) {
   EXPECT_EQ(decodeTextFile("\xEF\xBB"), "\xC3\xAF\xC2\xBB");
 }
 
+// UTF-16 of Latin-1 text, without a byte-order mark unless one is given.
+std::string utf16(std::string_view latin1, bool bigEndian) {
+  std::string out;
+  for (char c : latin1) {
+    const char units[2] = {c, '\0'};
+    out += bigEndian ? std::string{units[1], units[0]} : std::string{units[0], units[1]};
+  }
+  return out;
+}
+
+TEST(DecodeTextFile, Utf16WithoutAMarkIsRecognisedByItsZeroBytes) {
+  const std::string text = "Date,Symbol,Name\r\n2024-01-02,AAA,Caf\xE9 Corp\r\n";
+  const std::string utf8 = "Date,Symbol,Name\r\n2024-01-02,AAA,Caf\xC3\xA9 Corp\r\n";
+  EXPECT_EQ(decodeTextFile(utf16(text, false)), utf8);
+  EXPECT_EQ(decodeTextFile(utf16(text, true)), utf8);
+  EXPECT_EQ(decodeTextFile("\xFE\xFF" + utf16(text, true)), utf8);
+  EXPECT_EQ(detectUtf16(utf16(text, false)), Utf16Order::littleEndian);
+  EXPECT_EQ(detectUtf16(utf16(text, true)), Utf16Order::bigEndian);
+  // Zero bytes in both halves, or too few of them, are no UTF-16 text.
+  EXPECT_EQ(detectUtf16(std::string(64, '\0') + "text"), Utf16Order::none);
+  EXPECT_EQ(detectUtf16(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), Utf16Order::none);
+  EXPECT_EQ(detectUtf16("plain text"), Utf16Order::none);
+  EXPECT_EQ(detectUtf16(std::string("a,b\0c", 5)), Utf16Order::none);
+}
+
 TEST(DecodeTextFile, OneBadByteTurnsTheWholeFileIntoWindows1252) {
   EXPECT_EQ(decodeTextFile("caf\xC3\xA9 and \xE9"), "caf\xC3\x83\xC2\xA9 and \xC3\xA9");
 }

@@ -1,4 +1,4 @@
-#include "app/quote_list_cells.h"
+#include "accounting/list_cells.h"
 
 #include "model/day_number.h"
 #include "model/number_format.h"

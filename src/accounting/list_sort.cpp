@@ -1,4 +1,4 @@
-#include "app/quote_list_sort.h"
+#include "accounting/list_sort.h"
 
 #include "model/text_utils.h"
 
@@ -93,6 +93,27 @@ void sortRows(std::vector<ListRow>& rows, ListMode mode, int column, bool ascend
   }
   for (size_t i : tail) sorted.push_back(std::move(rows[i]));
   rows = std::move(sorted);
+}
+
+std::string categoryKey(const ListRow& heading) { return heading.category.empty() ? heading.name : heading.category; }
+
+std::vector<ListRow> withoutCollapsed(std::vector<ListRow> rows, const std::set<std::string>& collapsed) {
+  std::vector<ListRow> shown;
+  shown.reserve(rows.size());
+  bool hiding = false;
+  for (ListRow& row : rows) {
+    if (row.kind == RowKind::header) {
+      hiding = collapsed.count(categoryKey(row)) > 0;
+      row.expanded = !hiding;
+      shown.push_back(std::move(row));
+    } else if (row.kind == RowKind::cash || row.kind == RowKind::total) {
+      hiding = false;
+      shown.push_back(std::move(row));
+    } else if (!hiding) {
+      shown.push_back(std::move(row));
+    }
+  }
+  return shown;
 }
 
 }  // namespace pv
