@@ -13,14 +13,15 @@
 #include "app/portfolio_dlg.h"
 #include "app/quote_list.h"
 #include "app/quote_updater.h"
-#include "app/research_page.h"
-#include "app/status_texts.h"
+#include "reports/research_page.h"
+#include "accounting/status_texts.h"
 #include "app/right_view.h"
 #include "app/theme.h"
 #include "app/welcome_dlg.h"
 #include "app/window_placement.h"
 #include "accounting/alert_notice.h"
 #include "accounting/alert_rules.h"
+#include "accounting/node_badges.h"
 #include "accounting/holding_rows.h"
 #include "accounting/node_traits.h"
 #include "import/ui/import_dlg.h"
@@ -113,28 +114,9 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   m_right = new CRightView(context.settings, m_splitter);
   m_list = new CQuoteList(context.store, context.quotes, context.settings, context.appSettings, m_right);
   m_right->setList(m_list);
-  m_tree->setPercentsProvider([this](const Node& node) {
-    const NodeSummary summary = nodeSummary(m_context.store, node, m_context.quotes);
-    NodePercents percents;
-    if (summary.isWatch) {
-      if (summary.quoted > 0) percents.day = summary.avgDayPct;
-      if (summary.watchCount > 0) percents.gain = summary.avgWatchPct;
-    } else {
-      if (summary.quoted > 0) percents.day = summary.prevValue > 1e-9 ? summary.dayGain / summary.prevValue * 100.0 : 0.0;
-      if (summary.basis > 1e-9) percents.gain = summary.unrealized / summary.basis * 100.0;
-    }
-    return percents;
-  });
-  m_tree->setFiredAlertTest([this](const Node& node) {
-    for (const Alert& alert : m_context.store.alerts()) {
-      if (!alert.enabled || alert.armed) continue;
-      const bool holds =
-          std::any_of(node.transactions.begin(), node.transactions.end(), [&](const Transaction& t) { return t.symbol == alert.symbol; }) ||
-          std::any_of(node.items.begin(), node.items.end(), [&](const WatchItem& i) { return i.symbol == alert.symbol; });
-      if (holds) return true;
-    }
-    return false;
-  });
+  m_tree->setPercentsProvider(
+      [this](const Node& node) { return nodePercents(nodeSummary(m_context.store, node, m_context.quotes)); });
+  m_tree->setFiredAlertTest([this](const Node& node) { return hasFiredAlert(m_context.store, node); });
   m_splitter->addWidget(m_tree);
   m_splitter->addWidget(m_right);
   m_splitter->setStretchFactor(1, 1);

@@ -1,4 +1,6 @@
 #pragma once
+#include "accounting/node_badges.h"
+
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -10,12 +12,6 @@ namespace pv {
 
 class DataStore;
 struct Node;
-
-// The two figures painted at the right edge of a tree row; absent ones stay blank.
-struct NodePercents {
-  std::optional<double> day;
-  std::optional<double> gain;
-};
 
 // The left pane: the portfolios tree and the watchlists tree with their groups. Selecting an item
 // selects the node for the whole window; rows show day and gain percents; names are edited in

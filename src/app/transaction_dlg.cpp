@@ -1,10 +1,10 @@
 #include "app/transaction_dlg.h"
 
-#include "app/lot_choices.h"
+#include "accounting/lot_choices.h"
 #include "app/number_field.h"
 #include "app/portfolio_picker.h"
 #include "app/symbol_field.h"
-#include "app/transaction_layout.h"
+#include "accounting/transaction_layout.h"
 #include "accounting/transaction_validation.h"
 #include "model/datastore.h"
 #include "model/number_format.h"

@@ -3,7 +3,7 @@
 #include "accounting/list_cells.h"
 #include "app/number_field.h"
 #include "app/portfolio_picker.h"
-#include "app/transaction_cells.h"
+#include "accounting/transaction_cells.h"
 #include "app/transaction_entry.h"
 #include "model/datastore.h"
 #include "model/settings_store.h"

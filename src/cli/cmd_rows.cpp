@@ -1,4 +1,5 @@
 #include "accounting/holding_rows.h"
+#include "accounting/list_cells.h"
 #include "accounting/node_traits.h"
 #include "accounting/result_json.h"
 #include "cli/cli_json.h"
@@ -8,6 +9,7 @@
 #include "model/quote.h"
 #include "net/quote_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -25,40 +27,32 @@ bool readQuoteCacheFile(const std::filesystem::path& path, QuoteTable& table, st
   return true;
 }
 
-void printCells(const std::vector<std::string>& cells, const std::vector<int>& widths) {
-  for (size_t i = 0; i < cells.size(); ++i) std::printf("%*s ", widths[i], cells[i].c_str());
-  std::printf("\n");
+// Characters, not bytes: names may carry accents.
+size_t utf8Length(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string indented(const ListRow& row) { return std::string(static_cast<size_t>(row.level) * 2, ' ') + row.symbol; }
-
-void printHoldings(const std::vector<ListRow>& rows) {
-  const std::vector<int> widths = {-18, 10, 9, 8, 11, 12, 10, 12, 12, 11, 8, 11, 10, 12, 8, 7};
-  printCells({"Symbol", "Last", "Change", "Day %", "Day Gain", "Shares", "Buy Price", "Cost Basis", "Mkt Value", "Gain",
-              "Gain %", "Realized", "Income", "Total Return", "TR %", "Weight"},
-             widths);
-  for (const ListRow& r : rows) {
-    const bool quoted = r.hasQuote && r.kind != RowKind::header && r.kind != RowKind::total && r.kind != RowKind::cash;
-    const bool shareRow = r.kind == RowKind::holding || r.kind == RowKind::lot;
-    printCells({indented(r), quoted ? formatPrice(r.last) : "", quoted ? formatMoney(r.change) : "",
-                r.hasQuote && r.kind != RowKind::cash ? formatPercent(r.dayPct) : "", formatMoney(r.dayGain),
-                shareRow ? formatShares(r.shares) : "", shareRow ? formatPrice(r.buyPrice) : "", formatMoney(r.basis),
-                formatMoney(r.value), formatMoney(r.gain), formatPercent(r.gainPct), formatMoney(r.realized),
-                formatMoney(r.income), formatMoney(r.totalReturn), formatPercent(r.totalReturnPct),
-                formatPercent(r.weight)},
-               widths);
+// The list's own cell texts, in columns as wide as their widest text.
+void printList(const std::vector<ListRow>& rows, ListMode mode) {
+  const std::vector<ListColumn>& columns = listColumns(mode);
+  std::vector<std::vector<std::string>> lines(1);
+  for (const ListColumn& column : columns) lines[0].emplace_back(column.title);
+  for (const ListRow& row : rows) {
+    std::vector<std::string>& cells = lines.emplace_back();
+    for (size_t c = 0; c < columns.size(); ++c) cells.push_back(cellText(row, mode, static_cast<int>(c)));
   }
-}
-
-void printWatch(const std::vector<ListRow>& rows) {
-  const std::vector<int> widths = {-18, 10, 9, 8, 12, 13, 8, 1};
-  printCells({"Symbol", "Last", "Change", "Day %", "Watch Start", "Watch Change", "Watch %", "Note"}, widths);
-  for (const ListRow& r : rows) {
-    const bool item = r.kind == RowKind::watch;
-    printCells({indented(r), item && r.hasQuote ? formatPrice(r.last) : "", item && r.hasQuote ? formatMoney(r.change) : "",
-                r.hasQuote ? formatPercent(r.dayPct) : "", item && r.watchStart > 0 ? formatPrice(r.watchStart) : "",
-                r.hasWatch && item ? formatMoney(r.watchChange) : "", r.hasWatch ? formatPercent(r.watchPct) : "", r.note},
-               widths);
+  std::vector<size_t> widths(columns.size());
+  for (const auto& cells : lines)
+    for (size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], utf8Length(cells[c]));
+  for (const auto& cells : lines) {
+    std::string text;
+    for (size_t c = 0; c < cells.size(); ++c) {
+      const std::string pad(widths[c] - utf8Length(cells[c]), ' ');
+      text += columns[c].rightAligned ? pad + cells[c] : cells[c] + pad;
+      text += c + 1 < cells.size() ? "  " : "";
+    }
+    std::printf("%s\n", text.substr(0, text.find_last_not_of(' ') + 1).c_str());
   }
 }
 
@@ -80,15 +74,18 @@ int runRows(const std::vector<std::string>& raw) {
   options.groupByCategory = !args.has("no-group");
   for (const std::string& symbol : args.values("expand")) options.expanded.insert(symbol);
   const std::vector<ListRow> rows = buildRows(store, *node, quotes, options);
+  const ListMode mode = inWatchlistTree(store, *node) ? ListMode::watchlist : ListMode::portfolio;
 
   if (args.has("json")) {
     nlohmann::json list = nlohmann::json::array();
-    for (const ListRow& row : rows) list.push_back(listRowJson(row));
+    for (const ListRow& row : rows) {
+      nlohmann::json item = listRowJson(row);
+      for (size_t c = 0; c < listColumns(mode).size(); ++c) item["cells"].push_back(cellText(row, mode, static_cast<int>(c)));
+      list.push_back(std::move(item));
+    }
     printJson(list);
-  } else if (inWatchlistTree(store, *node)) {
-    printWatch(rows);
   } else {
-    printHoldings(rows);
+    printList(rows, mode);
   }
   return kExitOk;
 }
@@ -102,7 +99,9 @@ CliCommand rowsCommand() {
           "Builds the rows the main list shows for a node: holdings with lot, Cash and Total rows for\n"
           "a portfolio, group or the portfolios root; one row per symbol for a watchlist or watchlist\n"
           "group. Quotes come from a lastquotes.json cache file. --expand lists a holding's lots.\n"
-          "--json prints an array of rows. Exit status 1 for an unreadable file or unknown node.\n",
+          "Prints the list's columns with the texts the list shows; --json prints an array of rows, each\n"
+          "with its numbers and its \"cells\" as the list shows them. Exit status 1 for an unreadable\n"
+          "file or unknown node.\n",
           runRows};
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -66,6 +67,35 @@ inline void answerBox(QMessageBox::StandardButton button, BoxSeen* seen) {
     }
     if (QAbstractButton* b = box->button(button)) b->click();
     else box->reject();
+  });
+}
+
+// Types `text` into the first text field of the next modal dialog and presses Enter there. The
+// field is found by class, not by keyboard focus, which may still be in the window below.
+inline void typeIntoModal(const QString& text) {
+  whenModal<QDialog>([text](QDialog* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>();
+    if (!field) {
+      dialog->reject();
+      return;
+    }
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+}
+
+// Closes the next modal window, noting its title and, for a message box, its text.
+inline void closeModal(BoxSeen* seen) {
+  whenModal<QWidget>([seen](QWidget* modal) {
+    if (seen) {
+      seen->title = modal->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        seen->text = box->text();
+        seen->icon = box->icon();
+      }
+      ++seen->count;
+    }
+    modal->close();
   });
 }
 

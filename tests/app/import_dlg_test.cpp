@@ -24,33 +24,6 @@ using namespace pv;
 
 namespace {
 
-// Runs `answer` on the next modal window once it is up (a message box or the name dialog).
-void answerNextModal(std::function<void(QWidget*)> answer) {
-  QTimer::singleShot(30, [answer] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-      answerNextModal(answer);
-      return;
-    }
-    answer(modal);
-  });
-}
-
-// Closes the next message box and keeps its text.
-void closeNextMessage(QString* text) {
-  answerNextModal([text](QWidget* modal) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) *text = box->text();
-    modal->close();
-  });
-}
-
-void typeIntoNextModal(const QString& text) {
-  answerNextModal([text](QWidget*) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  });
-}
-
 std::string dateText(DayNumber day) { return formatDate(day); }
 
 }  // namespace
@@ -71,10 +44,10 @@ class ImportDlgTest : public QObject {
 
   // Presses Import and returns the report the dialog shows.
   QString commit(CImportDlg& dialog) {
-    QString report;
-    closeNextMessage(&report);
+    test::BoxSeen report;
+    test::closeModal(&report);
     dialog.accept();
-    return report;
+    return report.text;
   }
 
   template <class W>
@@ -105,10 +78,10 @@ class ImportDlgTest : public QObject {
     QVERIFY(!dialog->importResult().rows[1].checked);  // no symbol yet
 
     // A layout the file doesn't have falls back with a notice.
-    QString notice;
-    closeNextMessage(&notice);
+    test::BoxSeen notice;
+    test::closeModal(&notice);
     control<QComboBox>(*dialog, "layout")->setCurrentIndex(0);
-    QCOMPARE(notice, QStringLiteral("This file doesn't have the Fidelity account history columns. Using Generic."));
+    QCOMPARE(notice.text, QStringLiteral("This file doesn't have the Fidelity account history columns. Using Generic."));
 
     // Day-first dates re-read every row.
     control<QComboBox>(*dialog, "dates")->setCurrentIndex(1);
@@ -131,7 +104,7 @@ class ImportDlgTest : public QObject {
     // One symbol for the security name fills both of its rows.
     auto* rows = control<QTableView>(*dialog, "rows");
     rows->setCurrentIndex(dialog->rowsModel().index(1, 0));
-    typeIntoNextModal(QStringLiteral("wdgt"));
+    test::typeIntoModal(QStringLiteral("wdgt"));
     control<QPushButton>(*dialog, "setSymbol")->click();
     QCOMPARE(dialog->importResult().rows[1].transaction.symbol, std::string("WDGT"));
     QCOMPARE(dialog->importResult().rows[2].transaction.symbol, std::string("WDGT"));
@@ -199,10 +172,10 @@ class ImportDlgTest : public QObject {
     QVERIFY(dialog);
     control<QPushButton>(*dialog, "checkNone")->click();
     QCOMPARE(dialog->importResult().checkedCount(), 0);
-    QString warning;
-    closeNextMessage(&warning);
+    test::BoxSeen warning;
+    test::closeModal(&warning);
     dialog->accept();
-    QCOMPARE(warning, QStringLiteral("No rows are checked."));
+    QCOMPARE(warning.text, QStringLiteral("No rows are checked."));
     QVERIFY(dialog->isVisible());
     // Check All leaves the rows without a symbol unchecked, and so does clicking one.
     control<QPushButton>(*dialog, "checkAll")->click();
@@ -253,10 +226,10 @@ class ImportDlgTest : public QObject {
     auto dialog = open("import/fidelity_positions.csv", portfolio->id);
     QVERIFY(dialog);
     QVERIFY(dialog->importResult().holdsPositions);
-    QString question;
-    closeNextMessage(&question);  // answers No
+    test::BoxSeen question;
+    test::closeModal(&question);  // answers No
     dialog->accept();
-    QVERIFY(question.startsWith("The file is a holdings snapshot: its positions are added as opening positions"));
+    QVERIFY(question.text.startsWith("The file is a holdings snapshot: its positions are added as opening positions"));
     QVERIFY(dialog->isVisible());
     QCOMPARE(portfolio->transactions.size(), size_t{1});
 
@@ -264,10 +237,10 @@ class ImportDlgTest : public QObject {
     auto* name = control<QLineEdit>(*dialog, "newName");
     QVERIFY(name->isEnabled());
     name->clear();
-    QString warning;
-    closeNextMessage(&warning);
+    test::BoxSeen warning;
+    test::closeModal(&warning);
     dialog->accept();
-    QCOMPARE(warning, QStringLiteral("Enter a name for the new portfolio."));
+    QCOMPARE(warning.text, QStringLiteral("Enter a name for the new portfolio."));
     QCOMPARE(m_store->portfolios().children.size(), size_t{1});
   }
 
@@ -275,10 +248,10 @@ class ImportDlgTest : public QObject {
     const std::filesystem::path path = m_folder->path() / "binary.csv";
     test::writeFile(path, std::string("a,b\0c", 5));
     CImportDlg dialog(*m_store, ImportKind::csv, path, 0);
-    QString message;
-    closeNextMessage(&message);
+    test::BoxSeen message;
+    test::closeModal(&message);
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QCOMPARE(message, QStringLiteral("This file could not be read as a CSV file."));
+    QCOMPARE(message.text, QStringLiteral("This file could not be read as a CSV file."));
   }
 };
 

@@ -4,6 +4,7 @@
 #include "app/portfolio_app.h"
 #include "app/quote_list.h"
 #include "model/settings_store.h"
+#include "dialog_driver.h"
 #include "running_app.h"
 
 #include <QApplication>
@@ -28,24 +29,6 @@ Quote quote(double last, double change, double volume = 1e6) {
   q.hasOpen = true;
   q.time = 1718900000;
   return q;
-}
-
-// Answers the next modal dialog with the given text and OK, or closes it when text is empty.
-void answerNextModal(const QString& text, QString* title = nullptr) {
-  QTimer::singleShot(50, [text, title] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-      answerNextModal(text, title);
-      return;
-    }
-    if (title) *title = modal->windowTitle();
-    if (text.isEmpty()) {
-      modal->close();
-      return;
-    }
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  });
 }
 
 }  // namespace
@@ -116,12 +99,8 @@ class MainWindowTest : public QObject {
   void darkModeFromTheSettingsDialog() {
     list().expandAll();
     // Switch to dark through the settings the Settings dialog writes.
-    QTimer::singleShot(50, [] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal) return;
-      if (auto* combo = modal->findChild<QWidget*>(QStringLiteral("colorMode"))) {
-        QTest::keyClick(combo, Qt::Key_End);
-      }
+    test::whenModal<QDialog>([](QDialog* modal) {
+      if (auto* combo = modal->findChild<QWidget*>(QStringLiteral("colorMode"))) QTest::keyClick(combo, Qt::Key_End);
       QTest::keyClick(modal, Qt::Key_Return);
     });
     frame().onCommand(kCmdSettings);
@@ -163,7 +142,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(list().model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Last Time"));
 
     // New Portfolio with a watchlist selected goes under the portfolios root.
-    answerNextModal(QStringLiteral("Taxable"));
+    test::typeIntoModal(QStringLiteral("Taxable"));
     frame().onCommand(kCmdNewPortfolio);
     const Node* created = frame().selectedNode();
     QVERIFY(created);
@@ -171,16 +150,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(created->parent->id, std::int64_t{1});
 
     // Delete asks first; No keeps the node.
-    QString title;
-    QTimer::singleShot(50, [&title] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        title = modal->windowTitle();
-        QTest::keyClick(modal, Qt::Key_Escape);
-      }
-    });
+    test::BoxSeen box;
+    test::answerBox(QMessageBox::No, &box);
     frame().selectNode(100);
     frame().onCommand(kCmdDelete);
-    QCOMPARE(title, QStringLiteral("Pennyvale"));
+    QCOMPARE(box.title, QStringLiteral("Pennyvale"));
     QVERIFY(m_run->store().findNode(100));
   }
 };

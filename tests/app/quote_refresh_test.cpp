@@ -6,6 +6,7 @@
 #include "model/settings_store.h"
 #include "net/local_https_server.h"
 #include "net/test_clients.h"
+#include "dialog_driver.h"
 #include "running_app.h"
 
 #include <QApplication>
@@ -147,14 +148,10 @@ class QuoteRefreshTest : public QObject {
 
   void failedBatchesAreReportedAndManualUpdatesAsk() {
     m_board->m_status = 429;
-    QString shown;
-    QTimer::singleShot(100, [&shown] {
-      QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-      shown = static_cast<QMessageBox*>(QApplication::activeModalWidget())->text();
-      QApplication::activeModalWidget()->close();
-    });
+    test::BoxSeen shown;
+    test::closeModal(&shown);
     runUpdate();
-    QTRY_COMPARE(shown, QStringLiteral("The quotes server returned HTTP 429"));
+    QTRY_COMPARE(shown.text, QStringLiteral("The quotes server returned HTTP 429"));
     QCOMPARE(pane(0), QStringLiteral(" The quotes server returned HTTP 429"));
     QVERIFY(pane(2).endsWith("(partly failed)"));
     m_board->m_status = 200;

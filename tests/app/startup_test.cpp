@@ -4,6 +4,7 @@
 #include "app/portfolio_app.h"
 #include "model/settings_store.h"
 #include "platform/single_instance.h"
+#include "dialog_driver.h"
 #include "support/temp_folder.h"
 #include "test_instance.h"
 
@@ -24,18 +25,6 @@ class StartupTest : public QObject {
 
  private:
   std::unique_ptr<test::TempFolder> m_data;
-
-  // Closes whatever modal dialog comes up next, remembering its title.
-  static void closeNextModal(QString* title) {
-    QTimer::singleShot(50, [title] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        *title = modal->windowTitle();
-        modal->close();
-      } else {
-        closeNextModal(title);
-      }
-    });
-  }
 
  private slots:
   void init() {
@@ -63,7 +52,6 @@ class StartupTest : public QObject {
 
   void firstRunWritesDefaultsShowsWindowAndWelcomesOnce() {
     MemorySettingsStore settings;
-    QString welcomeTitle;
     {
       CPortfolioApp app(&settings, testInstanceName());
       QVERIFY(app.start({"pennyvale", "-nosplash"}));
@@ -72,8 +60,9 @@ class StartupTest : public QObject {
       CMainFrame* frame = app.mainFrame();
       QCOMPARE(frame->windowTitle(), QStringLiteral("Pennyvale"));
       QVERIFY(QTest::qWaitForWindowExposed(frame));
-      closeNextModal(&welcomeTitle);
-      QTRY_COMPARE_WITH_TIMEOUT(welcomeTitle, QStringLiteral("Getting Started"), 3000);
+      test::BoxSeen welcome;
+      test::closeModal(&welcome);
+      QTRY_COMPARE_WITH_TIMEOUT(welcome.title, QStringLiteral("Getting Started"), 3000);
       QCOMPARE(settings.number("Settings", "WelcomeShown", 0), 1u);
 
       QDir().mkpath(PENNYVALE_SCREENSHOT_DIR);

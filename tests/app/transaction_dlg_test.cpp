@@ -1,6 +1,6 @@
 #include "app/transaction_dlg.h"
 #include "app/theme.h"
-#include "app/transaction_layout.h"
+#include "accounting/transaction_layout.h"
 #include "dialog_driver.h"
 #include "model/datastore.h"
 #include "model/number_format.h"

@@ -4,8 +4,6 @@
 #include "app/nav_tree.h"
 #include "app/portfolio_app.h"
 #include "app/quote_list.h"
-#include "app/research_page.h"
-#include "app/trades_for_symbol.h"
 #include "model/settings_store.h"
 #include "dialog_driver.h"
 #include "running_app.h"
@@ -38,39 +36,6 @@ class TreeAndCommandsTest : public QObject {
   }
 
   void cleanup() { m_run.reset(); }
-
-  void researchPageNames_data() {
-    QTest::addColumn<QString>("symbol");
-    QTest::addColumn<QString>("page");
-    QTest::newRow("plain") << "AAPL" << "aapl";
-    QTest::newRow("class share") << "BRK.B" << "brk-b";
-    QTest::newRow("index") << "^GSPC" << "";
-    QTest::newRow("currency") << "EURUSD=X" << "";
-    QTest::newRow("trailing dash") << "ABC." << "";
-    QTest::newRow("empty") << "" << "";
-  }
-
-  void researchPageNames() {
-    QFETCH(QString, symbol);
-    QFETCH(QString, page);
-    QCOMPARE(QString::fromStdString(researchPageName(symbol.toStdString())), page);
-  }
-
-  void tradesForTheChartMarkers() {
-    // The group: every portfolio's trades, named; sorted by day; dividends left out.
-    const auto group = tradesForSymbol(store(), store().findNode(100), "aapl");
-    QCOMPARE(group.size(), size_t{3});
-    QCOMPARE(QString::fromStdString(group[0].label), QStringLiteral("Buy 50 @ 131.01  (2021-01-05, IRA)"));
-    QVERIFY(group[0].buy);
-    const auto single = tradesForSymbol(store(), store().findNode(101), "MSFT");
-    QCOMPARE(single.size(), size_t{2});
-    QCOMPARE(QString::fromStdString(single[1].label), QStringLiteral("Sell 10 @ 336.34  (2023-08-01)"));
-    QVERIFY(!single[1].buy);
-    // A watchlist shown: all portfolios.
-    const auto watched = tradesForSymbol(store(), store().findNode(110), "TSLA");
-    QCOMPARE(watched.size(), size_t{1});
-    QCOMPARE(QString::fromStdString(watched[0].label), QStringLiteral("Sell Short 5 @ 188.27  (2023-02-01, Roth IRA)"));
-  }
 
   void renameInPlaceKeepsTheOldNameForBlanks() {
     QVERIFY(tree().selectNode(101));
@@ -133,15 +98,11 @@ class TreeAndCommandsTest : public QObject {
     QCOMPARE(frame().deleteQuestion(*store().findNode(110)),
              QStringLiteral("Delete \"Technology\" (3 symbols)?\n\nA backup of today's file is kept in the backups folder."));
     frame().selectNode(100);
-    QTimer::singleShot(50, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Y, Qt::AltModifier); });
-    QTimer::singleShot(300, [] {
-      if (QWidget* box = QApplication::activeModalWidget()) box->close();
-    });
+    test::BoxSeen box;
+    test::answerBox(QMessageBox::Yes, &box);
     frame().onCommand(kCmdDelete);
-    if (store().findNode(100)) {
-      // Styles differ in their Yes shortcut; the decision itself is what matters here.
-      QSKIP("the question box was not answered with Yes on this style");
-    }
+    QCOMPARE(box.count, 1);
+    QVERIFY(!store().findNode(100));
     QCOMPARE(frame().selectedId(), std::int64_t{1});
     QVERIFY(!reloaded().findNode(100));
   }

@@ -1,4 +1,4 @@
-#include "app/status_texts.h"
+#include "accounting/status_texts.h"
 
 #include "model/number_format.h"
 

@@ -1,4 +1,4 @@
-#include "app/transaction_layout.h"
+#include "accounting/transaction_layout.h"
 
 #include "model/number_format.h"
 

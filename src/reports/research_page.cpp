@@ -1,4 +1,4 @@
-#include "app/research_page.h"
+#include "reports/research_page.h"
 
 namespace pv {
 

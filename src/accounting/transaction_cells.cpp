@@ -1,4 +1,4 @@
-#include "app/transaction_cells.h"
+#include "accounting/transaction_cells.h"
 
 #include "model/number_format.h"
 #include "model/record_codes.h"

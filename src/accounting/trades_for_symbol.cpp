@@ -1,4 +1,4 @@
-#include "app/trades_for_symbol.h"
+#include "accounting/trades_for_symbol.h"
 
 #include "accounting/node_traits.h"
 #include "model/datastore.h"

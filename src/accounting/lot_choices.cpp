@@ -1,4 +1,4 @@
-#include "app/lot_choices.h"
+#include "accounting/lot_choices.h"
 
 #include "accounting/position_engine.h"
 
