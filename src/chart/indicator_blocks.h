@@ -72,6 +72,6 @@ std::vector<std::size_t> equalRuns(ColumnView values);
 
 // A column of `size` missing values.
 Column missingColumn(std::size_t size);
-bool isMissing(double value);
+inline bool isMissing(double value) { return std::isnan(value); }
 
 }  // namespace pv

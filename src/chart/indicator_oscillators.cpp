@@ -1,4 +1,5 @@
 #include "chart/indicator_families.h"
+#include "chart/window_extremes.h"
 
 #include <cmath>
 
@@ -6,12 +7,17 @@ namespace pv::indicators {
 namespace {
 
 // (value - lowest) × 100 / (highest - lowest), or 50 over a flat window.
-Column positionInRange(ColumnView value, const Column& high, const Column& low) {
-  Column out = missingColumn(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (isMissing(value[i]) || isMissing(high[i]) || isMissing(low[i])) continue;
-    out[i] = high[i] > low[i] ? (value[i] - low[i]) * 100 / (high[i] - low[i]) : 50;
-  }
+double positionInRange(double value, double high, double low) {
+  if (isMissing(value) || isMissing(high) || isMissing(low)) return NAN;
+  return high > low ? (value - low) * 100 / (high - low) : 50;
+}
+
+// Where each value sits in the range of the n highs and lows up to it.
+Column positionInWindow(ColumnView value, ColumnView high, ColumnView low, int n) {
+  Column out(value.size());
+  WindowExtremes<true> highs(high, n);
+  WindowExtremes<false> lows(low, n);
+  for (std::size_t i = 0; i < value.size(); ++i) out[i] = positionInRange(value[i], highs.nextValue(), lows.nextValue());
   return out;
 }
 
@@ -68,27 +74,27 @@ IndicatorResult macd(ColumnView close, int fast, int slow, int signal) {
 }
 
 IndicatorResult stochastic(const PriceColumns& bars, int k, int d, int smoothing) {
-  Column raw = positionInRange(bars.close, highest(bars.high, k), lowest(bars.low, k));
+  Column raw = positionInWindow(bars.close, bars.high, bars.low, k);
   Column kLine = smoothing < 2 ? std::move(raw) : sma(raw, smoothing);
   Column dLine = sma(kLine, d);
   return {{std::move(kLine), std::move(dLine)}};
 }
 
 Column williamsR(const PriceColumns& bars, int n) {
-  const Column high = highest(bars.high, n);
-  const Column low = lowest(bars.low, n);
-  Column out = missingColumn(bars.size());
+  Column out(bars.size());
+  WindowExtremes<true> highs(bars.high, n);
+  WindowExtremes<false> lows(bars.low, n);
   for (std::size_t i = 0; i < bars.size(); ++i) {
-    const double range = high[i] - low[i];
-    if (isMissing(range) || isMissing(bars.close[i])) continue;
-    out[i] = range == 0 ? -50 : (high[i] - bars.close[i]) * -100 / range;
+    const double high = highs.nextValue();
+    const double range = high - lows.nextValue();
+    out[i] = isMissing(range) || isMissing(bars.close[i]) ? NAN : range == 0 ? -50 : (high - bars.close[i]) * -100 / range;
   }
   return out;
 }
 
 IndicatorResult stochasticRsi(ColumnView close, int length, int k, int d) {
   const Column strength = rsi(close, length);
-  const Column raw = positionInRange(strength, highest(strength, length), lowest(strength, length));
+  const Column raw = positionInWindow(strength, strength, strength, length);
   Column kLine = sma(raw, k);
   Column dLine = sma(kLine, d);
   return {{std::move(kLine), std::move(dLine)}};

@@ -1,4 +1,5 @@
 #include "chart/indicator_families.h"
+#include "chart/window_extremes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,13 @@ Column midpoint(const Column& a, const Column& b) {
   return out;
 }
 
-Column channelMiddle(const PriceColumns& bars, int n) { return midpoint(highest(bars.high, n), lowest(bars.low, n)); }
+Column channelMiddle(const PriceColumns& bars, int n) {
+  Column out(bars.size());
+  WindowExtremes<true> highs(bars.high, n);
+  WindowExtremes<false> lows(bars.low, n);
+  for (double& middle : out) middle = (highs.nextValue() + lows.nextValue()) / 2;
+  return out;
+}
 
 }  // namespace
 
@@ -87,9 +94,16 @@ IndicatorResult keltner(const PriceColumns& bars, int emaPeriod, double multiple
 }
 
 IndicatorResult donchian(const PriceColumns& bars, int n) {
-  Column upper = highest(bars.high, n);
-  Column lower = lowest(bars.low, n);
-  Column middle = midpoint(upper, lower);
+  Column upper(bars.size());
+  Column lower(bars.size());
+  Column middle(bars.size());
+  WindowExtremes<true> highs(bars.high, n);
+  WindowExtremes<false> lows(bars.low, n);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    upper[i] = highs.nextValue();
+    lower[i] = lows.nextValue();
+    middle[i] = (upper[i] + lower[i]) / 2;
+  }
   return {{std::move(middle), std::move(upper), std::move(lower)}};
 }
 

@@ -1,4 +1,5 @@
 #include "chart/indicator_families.h"
+#include "chart/window_extremes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,13 +137,16 @@ IndicatorResult adx(const PriceColumns& bars, int diPeriod, int smoothing) {
 IndicatorResult aroon(const PriceColumns& bars, int n) {
   Column up = missingColumn(bars.size());
   Column down = missingColumn(bars.size());
-  if (n < 1 || n == std::numeric_limits<int>::max()) return {{std::move(up), std::move(down)}};
-  const auto highAt = highestIndex(bars.high, n + 1);
-  const auto lowAt = lowestIndex(bars.low, n + 1);
+  if (n < 1 || n >= static_cast<std::ptrdiff_t>(bars.size())) return {{std::move(up), std::move(down)}};
+  // A score depends only on how many bars ago the extreme stood, so each is divided out once.
+  Column scoreAfter(static_cast<std::size_t>(n) + 1);
+  for (std::ptrdiff_t ago = 0; ago <= n; ++ago) scoreAfter[ago] = static_cast<double>(n - ago) * 100 / n;
+  WindowExtremes<true, true> highs(bars.high, n + 1);
+  WindowExtremes<false, true> lows(bars.low, n + 1);
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const auto at = static_cast<std::ptrdiff_t>(i);
-    if (highAt[i] != kNoIndex) up[i] = static_cast<double>(n - (at - highAt[i])) * 100 / n;
-    if (lowAt[i] != kNoIndex) down[i] = static_cast<double>(n - (at - lowAt[i])) * 100 / n;
+    if (highs.next()) up[i] = scoreAfter[at - highs.position()];
+    if (lows.next()) down[i] = scoreAfter[at - lows.position()];
   }
   return {{std::move(up), std::move(down)}};
 }
