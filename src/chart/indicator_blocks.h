@@ -28,7 +28,7 @@ class ExpSmoother {
   // The output for the next value (missing allowed).
   double next(double x) {
     if (m_seen >= m_n) {
-      if (!std::isnan(x)) m_s = m_s * (1 - m_alpha) + x * m_alpha;
+      if (!std::isnan(x)) smooth(x);
       return m_n < 1 ? kMissingValue : m_s;
     }
     if (std::isnan(x)) return kMissingValue;
@@ -37,6 +37,12 @@ class ExpSmoother {
     m_s /= m_n;
     return m_s;
   }
+  // Once seeded (and n is at least 1) every output is the running value, moved on by each
+  // present value: a caller that knows its values are present may skip `next`'s bookkeeping.
+  bool seeded() const { return m_seen >= m_n; }
+  void smooth(double x) { m_s = m_s * (1 - m_alpha) + x * m_alpha; }
+  double value() const { return m_s; }
+
   static ExpSmoother ema(int n) { return {n, 2.0 / (static_cast<double>(n) + 1)}; }
   static ExpSmoother rma(int n) { return {n, n >= 1 ? 1.0 / n : 0}; }
 

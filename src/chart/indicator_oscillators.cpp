@@ -47,11 +47,24 @@ Column rsi(ColumnView close, int n) {
   if (n < 1) return out;
   ExpSmoother averageGain = ExpSmoother::rma(n);
   ExpSmoother averageLoss = ExpSmoother::rma(n);
-  for (std::size_t i = 1; i < close.size(); ++i) {
+  // Written as the processor's max of the move and zero, so a rise or a fall costs no branch.
+  const auto gainOf = [](double change) { return change > 0 ? change : 0.0; };
+  const auto lossOf = [](double change) { return -change > 0 ? -change : 0.0; };
+  std::size_t i = 1;
+  // Both averages see the same missing moves, so they are seeded at the same bar.
+  for (; i < close.size() && !averageGain.seeded(); ++i) {
     const double change = close[i] - close[i - 1];
-    const double gain = isMissing(change) ? change : change > 0 ? change : 0;
-    const double loss = isMissing(change) ? change : change < 0 ? -change : 0;
+    const double gain = isMissing(change) ? change : gainOf(change);
+    const double loss = isMissing(change) ? change : lossOf(change);
     out[i] = strengthIndex(averageGain.next(gain), averageLoss.next(loss));
+  }
+  for (; i < close.size(); ++i) {
+    const double change = close[i] - close[i - 1];
+    if (!isMissing(change)) {
+      averageGain.smooth(gainOf(change));
+      averageLoss.smooth(lossOf(change));
+    }
+    out[i] = strengthIndex(averageGain.value(), averageLoss.value());
   }
   return out;
 }
