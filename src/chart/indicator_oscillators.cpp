@@ -83,14 +83,14 @@ IndicatorResult macd(ColumnView close, int fast, int slow, int signal) {
       histogram[i] = line[i] - signalLine[i];
     }
   }
-  return {{std::move(line), std::move(signalLine), std::move(histogram)}};
+  return resultOf(std::move(line), std::move(signalLine), std::move(histogram));
 }
 
 IndicatorResult stochastic(const PriceColumns& bars, int k, int d, int smoothing) {
   Column raw = positionInWindow(bars.close, bars.high, bars.low, k);
   Column kLine = smoothing < 2 ? std::move(raw) : sma(raw, smoothing);
   Column dLine = sma(kLine, d);
-  return {{std::move(kLine), std::move(dLine)}};
+  return resultOf(std::move(kLine), std::move(dLine));
 }
 
 Column williamsR(const PriceColumns& bars, int n) {
@@ -110,7 +110,7 @@ IndicatorResult stochasticRsi(ColumnView close, int length, int k, int d) {
   const Column raw = positionInWindow(strength, strength, strength, length);
   Column kLine = sma(raw, k);
   Column dLine = sma(kLine, d);
-  return {{std::move(kLine), std::move(dLine)}};
+  return resultOf(std::move(kLine), std::move(dLine));
 }
 
 Column cci(ColumnView typical, int n) {

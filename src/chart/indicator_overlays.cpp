@@ -27,7 +27,7 @@ IndicatorResult bollinger(ColumnView close, int n, double k) {
   Column middle = missingColumn(close.size());
   Column upper = missingColumn(close.size());
   Column lower = missingColumn(close.size());
-  if (n < 1) return {{std::move(middle), std::move(upper), std::move(lower)}};
+  if (n < 1) return resultOf(std::move(middle), std::move(upper), std::move(lower));
   const auto period = static_cast<std::size_t>(n);
   // Running sums of the closes' differences from an anchor inside the window keep the
   // variance's subtraction small; the anchor moves and the sums are taken afresh once per
@@ -78,7 +78,7 @@ IndicatorResult bollinger(ColumnView close, int n, double k) {
     upper[i] = middle[i] + width;
     lower[i] = middle[i] - width;
   }
-  return {{std::move(middle), std::move(upper), std::move(lower)}};
+  return resultOf(std::move(middle), std::move(upper), std::move(lower));
 }
 
 IndicatorResult keltner(const PriceColumns& bars, int emaPeriod, double multiple, int atrPeriod) {
@@ -90,7 +90,7 @@ IndicatorResult keltner(const PriceColumns& bars, int emaPeriod, double multiple
     upper[i] = middle[i] + multiple * atr[i];
     lower[i] = middle[i] - multiple * atr[i];
   }
-  return {{std::move(middle), std::move(upper), std::move(lower)}};
+  return resultOf(std::move(middle), std::move(upper), std::move(lower));
 }
 
 IndicatorResult donchian(const PriceColumns& bars, int n) {
@@ -104,14 +104,15 @@ IndicatorResult donchian(const PriceColumns& bars, int n) {
     lower[i] = lows.nextValue();
     middle[i] = (upper[i] + lower[i]) / 2;
   }
-  return {{std::move(middle), std::move(upper), std::move(lower)}};
+  return resultOf(std::move(middle), std::move(upper), std::move(lower));
 }
 
 IndicatorResult ichimoku(const PriceColumns& bars, int tenkan, int kijun, int spanB) {
   Column tenkanLine = channelMiddle(bars, tenkan);
   Column kijunLine = channelMiddle(bars, kijun);
   Column spanA = midpoint(tenkanLine, kijunLine);
-  IndicatorResult result{{std::move(tenkanLine), std::move(kijunLine), std::move(spanA), channelMiddle(bars, spanB)}};
+  IndicatorResult result =
+      resultOf(std::move(tenkanLine), std::move(kijunLine), std::move(spanA), channelMiddle(bars, spanB));
   result.shift = kijun > 1 ? kijun - 1 : 0;
   return result;
 }

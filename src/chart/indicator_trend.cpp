@@ -61,7 +61,7 @@ IndicatorResult parabolicSar(const PriceColumns& bars, double step, double maxim
     value[i] = stop;
     direction[i] = up ? 1 : -1;
   }
-  return {{std::move(value), std::move(direction)}};
+  return resultOf(std::move(value), std::move(direction));
 }
 
 IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double factor) {
@@ -96,14 +96,14 @@ IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double facto
     value[i] = up ? lower : upper;
     direction[i] = up ? 1 : -1;
   }
-  return {{std::move(value), std::move(direction)}};
+  return resultOf(std::move(value), std::move(direction));
 }
 
 IndicatorResult adx(const PriceColumns& bars, int diPeriod, int smoothing) {
   Column average = missingColumn(bars.size());
   Column plusDi = missingColumn(bars.size());
   Column minusDi = missingColumn(bars.size());
-  if (diPeriod < 1 || smoothing < 1) return {{std::move(average), std::move(plusDi), std::move(minusDi)}};
+  if (diPeriod < 1 || smoothing < 1) return resultOf(std::move(average), std::move(plusDi), std::move(minusDi));
   ExpSmoother smoothRange = ExpSmoother::rma(diPeriod);
   ExpSmoother smoothPlus = ExpSmoother::rma(diPeriod);
   ExpSmoother smoothMinus = ExpSmoother::rma(diPeriod);
@@ -131,13 +131,13 @@ IndicatorResult adx(const PriceColumns& bars, int diPeriod, int smoothing) {
     }
     average[i] = smoothDx.next(dx) * 100;
   }
-  return {{std::move(average), std::move(plusDi), std::move(minusDi)}};
+  return resultOf(std::move(average), std::move(plusDi), std::move(minusDi));
 }
 
 IndicatorResult aroon(const PriceColumns& bars, int n) {
   Column up = missingColumn(bars.size());
   Column down = missingColumn(bars.size());
-  if (n < 1 || n >= static_cast<std::ptrdiff_t>(bars.size())) return {{std::move(up), std::move(down)}};
+  if (n < 1 || n >= static_cast<std::ptrdiff_t>(bars.size())) return resultOf(std::move(up), std::move(down));
   // A score depends only on how many bars ago the extreme stood, so each is divided out once.
   Column scoreAfter(static_cast<std::size_t>(n) + 1);
   for (std::ptrdiff_t ago = 0; ago <= n; ++ago) scoreAfter[ago] = static_cast<double>(n - ago) * 100 / n;
@@ -148,7 +148,7 @@ IndicatorResult aroon(const PriceColumns& bars, int n) {
     if (highs.next()) up[i] = scoreAfter[at - highs.position()];
     if (lows.next()) down[i] = scoreAfter[at - lows.position()];
   }
-  return {{std::move(up), std::move(down)}};
+  return resultOf(std::move(up), std::move(down));
 }
 
 }  // namespace pv::indicators
