@@ -114,13 +114,6 @@ Column wma(ColumnView values, int n) {
   return out;
 }
 
-double trueRangeAt(ColumnView high, ColumnView low, ColumnView close, std::size_t i) {
-  if (std::isnan(high[i]) || std::isnan(low[i]) || (i > 0 && std::isnan(close[i - 1]))) return kMissing;
-  const double range = high[i] - low[i];
-  if (i == 0) return range;
-  return std::max({range, std::fabs(high[i] - close[i - 1]), std::fabs(low[i] - close[i - 1])});
-}
-
 Column trueRange(ColumnView high, ColumnView low, ColumnView close) {
   Column out(high.size());
   for (std::size_t i = 0; i < high.size(); ++i) out[i] = trueRangeAt(high, low, close, i);

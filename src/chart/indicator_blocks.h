@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -58,7 +59,13 @@ class ExpSmoother {
 Column wma(ColumnView values, int n);
 // Bar 0 has no previous close, so its range is high - low.
 Column trueRange(ColumnView high, ColumnView low, ColumnView close);
-double trueRangeAt(ColumnView high, ColumnView low, ColumnView close, std::size_t i);
+inline double trueRangeAt(ColumnView high, ColumnView low, ColumnView close, std::size_t i) {
+  if (std::isnan(high[i]) || std::isnan(low[i]) || (i > 0 && std::isnan(close[i - 1])))
+    return std::numeric_limits<double>::quiet_NaN();
+  const double range = high[i] - low[i];
+  if (i == 0) return range;
+  return std::max({range, std::fabs(high[i] - close[i - 1]), std::fabs(low[i] - close[i - 1])});
+}
 // rma of the true range, in one pass.
 Column averageTrueRange(ColumnView high, ColumnView low, ColumnView close, int n);
 Column typicalPrice(ColumnView high, ColumnView low, ColumnView close);

@@ -1,4 +1,5 @@
 #include "chart/indicator_families.h"
+
 #include "chart/window_extremes.h"
 
 #include <cmath>

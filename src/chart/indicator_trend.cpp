@@ -1,4 +1,6 @@
 #include "chart/indicator_families.h"
+
+#include "chart/branch_free.h"
 #include "chart/window_extremes.h"
 
 #include <algorithm>
@@ -115,8 +117,9 @@ IndicatorResult adx(const PriceColumns& bars, int diPeriod, int smoothing) {
     const double downMove = bars.low[i - 1] - bars.low[i];
     const bool moved = !isMissing(upMove) && !isMissing(downMove);
     const double range = smoothRange.next(trueRangeAt(bars.high, bars.low, bars.close, i));
-    const double plusMove = smoothPlus.next(!moved ? NAN : upMove > downMove && upMove > 0 ? upMove : 0);
-    const double minusMove = smoothMinus.next(!moved ? NAN : downMove > upMove && downMove > 0 ? downMove : 0);
+    const double plusMove = smoothPlus.next(!moved ? NAN : choose((upMove > downMove) & (upMove > 0), upMove, 0.0));
+    const double minusMove =
+        smoothMinus.next(!moved ? NAN : choose((downMove > upMove) & (downMove > 0), downMove, 0.0));
     double dx = NAN;
     if (!isMissing(range) && !isMissing(plusMove) && !isMissing(minusMove)) {
       // Without any range the directional indices hold their last values.

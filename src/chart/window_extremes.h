@@ -1,4 +1,5 @@
 #pragma once
+#include "chart/branch_free.h"
 #include "chart/indicator_blocks.h"
 
 #include <cmath>
@@ -64,12 +65,6 @@ class WindowExtremes {
   static double pick(double a, double b) { return better(a, b) ? a : b; }
 
   double weighed(std::size_t i) const { return std::isnan(m_values[i]) ? kWeakest : m_values[i]; }
-
-  // Which of two positions, without a branch: the comparisons behind it go either way at random.
-  static std::ptrdiff_t choose(bool first, std::ptrdiff_t a, std::ptrdiff_t b) {
-    const std::ptrdiff_t mask = -static_cast<std::ptrdiff_t>(first);
-    return (a & mask) | (b & ~mask);
-  }
 
   // The extremes from each index of the block starting at `first` to the block's end.
   void takeTails(std::size_t first) {
