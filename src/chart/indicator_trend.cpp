@@ -67,7 +67,7 @@ IndicatorResult parabolicSar(const PriceColumns& bars, double step, double maxim
 }
 
 IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double factor) {
-  const Column atr = averageTrueRange(bars.high, bars.low, bars.close, atrPeriod);
+  ExpSmoother averageRange = ExpSmoother::rma(atrPeriod);
   Column value = missingColumn(bars.size());
   Column direction = missingColumn(bars.size());
   bool active = false;
@@ -75,15 +75,16 @@ IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double facto
   double upper = 0;
   double lower = 0;
   for (std::size_t i = 0; i < bars.size(); ++i) {
+    const double atr = averageRange.next(trueRangeAt(bars.high, bars.low, bars.close, i));
     // The bands follow the previous close, so a bar without one starts afresh, as does one
     // without an ATR.
-    if (i == 0 || isMissing(atr[i]) || !barPresent(bars, i) || isMissing(bars.close[i - 1])) {
+    if (i == 0 || isMissing(atr) || !barPresent(bars, i) || isMissing(bars.close[i - 1])) {
       active = false;
       continue;
     }
     const double middle = (bars.high[i] + bars.low[i]) / 2;
-    const double basicUpper = middle + factor * atr[i];
-    const double basicLower = middle - factor * atr[i];
+    const double basicUpper = middle + factor * atr;
+    const double basicLower = middle - factor * atr;
     const double previousClose = bars.close[i - 1];
     if (!active) {
       upper = basicUpper;
@@ -91,8 +92,8 @@ IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double facto
       up = false;
       active = true;
     } else {
-      if (basicLower > lower || previousClose < lower) lower = basicLower;
-      if (basicUpper < upper || previousClose > upper) upper = basicUpper;
+      lower = choose((basicLower > lower) | (previousClose < lower), basicLower, lower);
+      upper = choose((basicUpper < upper) | (previousClose > upper), basicUpper, upper);
       up = up ? !(lower > bars.close[i]) : bars.close[i] > upper;
     }
     value[i] = up ? lower : upper;
