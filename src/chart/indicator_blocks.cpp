@@ -30,20 +30,10 @@ std::vector<std::ptrdiff_t> windowExtremeIndex(ColumnView values, int n) {
   return out;
 }
 
-}  // namespace
-
-std::vector<std::size_t> equalRuns(ColumnView values) {
-  std::vector<std::size_t> out(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (std::isnan(values[i])) continue;
-    out[i] = i > 0 && values[i] == values[i - 1] ? out[i - 1] + 1 : 1;
-  }
-  return out;
-}
-
-Column missingColumn(std::size_t size) { return Column(size, kMissing); }
-
-Column sma(ColumnView values, int n) {
+// The running sum of every unbroken run of present values; `finish` turns the sum of a full
+// window into the output.
+template <typename Finish>
+Column movingSum(ColumnView values, int n, Finish finish) {
   Column out = missingColumn(values.size());
   if (n < 1) return out;
   const auto period = static_cast<std::size_t>(n);
@@ -61,15 +51,31 @@ Column sma(ColumnView values, int n) {
       sum -= values[i - period];
     else
       ++run;
-    if (run == period) out[i] = sum / n;
+    if (run == period) out[i] = finish(sum);
   }
   return out;
 }
 
-Column rollingSum(ColumnView values, int n) {
-  Column out = sma(values, n);
-  for (double& v : out) v *= n;
+}  // namespace
+
+std::vector<std::size_t> equalRuns(ColumnView values) {
+  std::vector<std::size_t> out(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (std::isnan(values[i])) continue;
+    out[i] = i > 0 && values[i] == values[i - 1] ? out[i - 1] + 1 : 1;
+  }
   return out;
+}
+
+Column missingColumn(std::size_t size) { return Column(size, kMissing); }
+
+Column sma(ColumnView values, int n) {
+  return movingSum(values, n, [n](double sum) { return sum / n; });
+}
+
+// The mean times n as defined, which can differ from the plain sum in the last bit.
+Column rollingSum(ColumnView values, int n) {
+  return movingSum(values, n, [n](double sum) { return sum / n * n; });
 }
 
 Column expSmooth(ColumnView values, int n, double alpha) {

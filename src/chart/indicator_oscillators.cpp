@@ -2,6 +2,7 @@
 
 #include "chart/window_extremes.h"
 
+#include <array>
 #include <cmath>
 
 namespace pv::indicators {
@@ -114,23 +115,55 @@ IndicatorResult stochasticRsi(ColumnView close, int length, int k, int d) {
   return resultOf(std::move(kLine), std::move(dLine));
 }
 
+namespace {
+
+constexpr std::size_t kDeviationLanes = 4;
+
+// Sums of |value - mean| over the windows of n values ending at `last` and the bars after it, one
+// lane per bar, each summed oldest first. The lanes' sums do not wait on each other, so the
+// processor overlaps them; the order within a lane, and so every bit of its sum, is unchanged.
+std::array<double, kDeviationLanes> deviationSums(ColumnView values, ColumnView means, std::size_t last,
+                                                  std::size_t n) {
+  std::array<double, kDeviationLanes> sums{};
+  const std::size_t first = last + 1 - n;
+  for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t lane = 0; lane < kDeviationLanes; ++lane)
+      sums[lane] += std::fabs(values[first + j + lane] - means[last + lane]);
+  return sums;
+}
+
+}  // namespace
+
 Column cci(ColumnView typical, int n) {
   const Column average = sma(typical, n);
-  const std::vector<std::size_t> equal = equalRuns(typical);
   Column out = missingColumn(typical.size());
-  for (std::size_t i = 0; i < typical.size(); ++i) {
+  if (n < 1) return out;
+  const auto period = static_cast<std::size_t>(n);
+  std::size_t equal = 0;  // values in a row, up to this one, equal to it
+  const auto finish = [&](std::size_t i, double deviationSum) {
+    equal = isMissing(typical[i]) ? 0 : i > 0 && typical[i] == typical[i - 1] ? equal + 1 : 1;
     const double mean = average[i];
-    if (isMissing(mean)) continue;
+    if (isMissing(mean)) return;
     // A flat window is 0 outright: its running mean may be off by a rounding error, and the
     // ratio of two rounding errors is no value.
-    if (equal[i] >= static_cast<std::size_t>(n)) {
+    if (equal >= period) {
       out[i] = 0;
-      continue;
+      return;
     }
-    double deviation = 0;
-    for (std::size_t j = i + 1 - static_cast<std::size_t>(n); j <= i; ++j) deviation += std::fabs(typical[j] - mean);
-    deviation /= n;
+    const double deviation = deviationSum / n;
     out[i] = deviation == 0 ? 0 : (typical[i] - mean) / (0.015 * deviation);
+  };
+  std::size_t i = 0;
+  for (; i + 1 < period && i < typical.size(); ++i) finish(i, 0);
+  // Windows holding a missing value give a sum of no use, and their bars have no mean.
+  for (; i + kDeviationLanes <= typical.size(); i += kDeviationLanes) {
+    const auto sums = deviationSums(typical, average, i, period);
+    for (std::size_t lane = 0; lane < kDeviationLanes; ++lane) finish(i + lane, sums[lane]);
+  }
+  for (; i < typical.size(); ++i) {
+    double sum = 0;
+    for (std::size_t j = i + 1 - period; j <= i; ++j) sum += std::fabs(typical[j] - average[i]);
+    finish(i, sum);
   }
   return out;
 }
