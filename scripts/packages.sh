@@ -26,10 +26,10 @@ PENNYVALE_BUILD_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
   libcurl4-openssl-dev nlohmann-json3-dev libhowardhinnant-date-dev
-}
+)
 PENNYVALE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl python3
-}
+)
 
 # Compiler cache hits across clones in other folders: paths below the tree count as relative.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PENNYVALE_ROOT}" CCACHE_NOHASHDIR=1
