@@ -58,15 +58,6 @@ Column movingSum(ColumnView values, int n, Finish finish) {
 
 }  // namespace
 
-std::vector<std::size_t> equalRuns(ColumnView values) {
-  std::vector<std::size_t> out(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (std::isnan(values[i])) continue;
-    out[i] = i > 0 && values[i] == values[i - 1] ? out[i - 1] + 1 : 1;
-  }
-  return out;
-}
-
 Column missingColumn(std::size_t size) { return Column(size, kMissing); }
 
 Column sma(ColumnView values, int n) {

@@ -79,10 +79,6 @@ std::vector<std::ptrdiff_t> lowestIndex(ColumnView values, int n);
 Column highest(ColumnView values, int n);
 Column lowest(ColumnView values, int n);
 
-// How many values in a row, ending at each index, equal it (1 for a value unlike the one before,
-// 0 where missing).
-std::vector<std::size_t> equalRuns(ColumnView values);
-
 // A column of `size` missing values.
 Column missingColumn(std::size_t size);
 inline bool isMissing(double value) { return std::isnan(value); }

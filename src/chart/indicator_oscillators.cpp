@@ -19,7 +19,8 @@ Column positionInWindow(ColumnView value, ColumnView high, ColumnView low, int n
   Column out(value.size());
   WindowExtremes<true> highs(high, n);
   WindowExtremes<false> lows(low, n);
-  for (std::size_t i = 0; i < value.size(); ++i) out[i] = positionInRange(value[i], highs.nextValue(), lows.nextValue());
+  for (std::size_t i = 0; i < value.size(); ++i)
+    out[i] = positionInRange(value[i], highs.nextValue(), lows.nextValue());
   return out;
 }
 
@@ -102,7 +103,10 @@ Column williamsR(const PriceColumns& bars, int n) {
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const double high = highs.nextValue();
     const double range = high - lows.nextValue();
-    out[i] = isMissing(range) || isMissing(bars.close[i]) ? NAN : range == 0 ? -50 : (high - bars.close[i]) * -100 / range;
+    if (isMissing(range) || isMissing(bars.close[i]))
+      out[i] = NAN;
+    else
+      out[i] = range == 0 ? -50 : (high - bars.close[i]) * -100 / range;
   }
   return out;
 }
@@ -117,17 +121,15 @@ IndicatorResult stochasticRsi(ColumnView close, int length, int k, int d) {
 
 namespace {
 
-constexpr std::size_t kDeviationLanes = 4;
-
 // Sums of |value - mean| over the windows of n values ending at `last` and the bars after it, one
 // lane per bar, each summed oldest first. The lanes' sums do not wait on each other, so the
 // processor overlaps them; the order within a lane, and so every bit of its sum, is unchanged.
-std::array<double, kDeviationLanes> deviationSums(ColumnView values, ColumnView means, std::size_t last,
-                                                  std::size_t n) {
-  std::array<double, kDeviationLanes> sums{};
+template <std::size_t kLanes>
+std::array<double, kLanes> deviationSums(ColumnView values, ColumnView means, std::size_t last, std::size_t n) {
+  std::array<double, kLanes> sums{};
   const std::size_t first = last + 1 - n;
   for (std::size_t j = 0; j < n; ++j)
-    for (std::size_t lane = 0; lane < kDeviationLanes; ++lane)
+    for (std::size_t lane = 0; lane < kLanes; ++lane)
       sums[lane] += std::fabs(values[first + j + lane] - means[last + lane]);
   return sums;
 }
@@ -156,15 +158,12 @@ Column cci(ColumnView typical, int n) {
   std::size_t i = 0;
   for (; i + 1 < period && i < typical.size(); ++i) finish(i, 0);
   // Windows holding a missing value give a sum of no use, and their bars have no mean.
-  for (; i + kDeviationLanes <= typical.size(); i += kDeviationLanes) {
-    const auto sums = deviationSums(typical, average, i, period);
-    for (std::size_t lane = 0; lane < kDeviationLanes; ++lane) finish(i + lane, sums[lane]);
+  constexpr std::size_t kLanes = 4;
+  for (; i + kLanes <= typical.size(); i += kLanes) {
+    const auto sums = deviationSums<kLanes>(typical, average, i, period);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) finish(i + lane, sums[lane]);
   }
-  for (; i < typical.size(); ++i) {
-    double sum = 0;
-    for (std::size_t j = i + 1 - period; j <= i; ++j) sum += std::fabs(typical[j] - average[i]);
-    finish(i, sum);
-  }
+  for (; i < typical.size(); ++i) finish(i, deviationSums<1>(typical, average, i, period)[0]);
   return out;
 }
 
