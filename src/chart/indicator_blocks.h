@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -28,7 +29,7 @@ class ExpSmoother {
   // The output for the next value (missing allowed).
   double next(double x) {
     if (m_seen >= m_n) {
-      if (!std::isnan(x)) m_s = m_s * (1 - m_alpha) + x * m_alpha;
+      if (!std::isnan(x)) smooth(x);
       return m_n < 1 ? kMissingValue : m_s;
     }
     if (std::isnan(x)) return kMissingValue;
@@ -37,6 +38,12 @@ class ExpSmoother {
     m_s /= m_n;
     return m_s;
   }
+  // Once seeded (and n is at least 1) every output is the running value, moved on by each
+  // present value: a caller that knows its values are present may skip `next`'s bookkeeping.
+  bool seeded() const { return m_seen >= m_n; }
+  void smooth(double x) { m_s = m_s * (1 - m_alpha) + x * m_alpha; }
+  double value() const { return m_s; }
+
   static ExpSmoother ema(int n) { return {n, 2.0 / (static_cast<double>(n) + 1)}; }
   static ExpSmoother rma(int n) { return {n, n >= 1 ? 1.0 / n : 0}; }
 
@@ -52,7 +59,13 @@ class ExpSmoother {
 Column wma(ColumnView values, int n);
 // Bar 0 has no previous close, so its range is high - low.
 Column trueRange(ColumnView high, ColumnView low, ColumnView close);
-double trueRangeAt(ColumnView high, ColumnView low, ColumnView close, std::size_t i);
+inline double trueRangeAt(ColumnView high, ColumnView low, ColumnView close, std::size_t i) {
+  if (std::isnan(high[i]) || std::isnan(low[i]) || (i > 0 && std::isnan(close[i - 1])))
+    return std::numeric_limits<double>::quiet_NaN();
+  const double range = high[i] - low[i];
+  if (i == 0) return range;
+  return std::max({range, std::fabs(high[i] - close[i - 1]), std::fabs(low[i] - close[i - 1])});
+}
 // rma of the true range, in one pass.
 Column averageTrueRange(ColumnView high, ColumnView low, ColumnView close, int n);
 Column typicalPrice(ColumnView high, ColumnView low, ColumnView close);
@@ -66,12 +79,8 @@ std::vector<std::ptrdiff_t> lowestIndex(ColumnView values, int n);
 Column highest(ColumnView values, int n);
 Column lowest(ColumnView values, int n);
 
-// How many values in a row, ending at each index, equal it (1 for a value unlike the one before,
-// 0 where missing).
-std::vector<std::size_t> equalRuns(ColumnView values);
-
 // A column of `size` missing values.
 Column missingColumn(std::size_t size);
-bool isMissing(double value);
+inline bool isMissing(double value) { return std::isnan(value); }
 
 }  // namespace pv

@@ -3,7 +3,7 @@
 namespace pv {
 namespace {
 
-IndicatorResult oneLine(Column line) { return {{std::move(line)}}; }
+IndicatorResult oneLine(Column line) { return resultOf(std::move(line)); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "chart/indicator_families.h"
 
+#include "chart/window_extremes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,13 @@ Column midpoint(const Column& a, const Column& b) {
   return out;
 }
 
-Column channelMiddle(const PriceColumns& bars, int n) { return midpoint(highest(bars.high, n), lowest(bars.low, n)); }
+Column channelMiddle(const PriceColumns& bars, int n) {
+  Column out(bars.size());
+  WindowExtremes<true> highs(bars.high, n);
+  WindowExtremes<false> lows(bars.low, n);
+  for (double& middle : out) middle = (highs.nextValue() + lows.nextValue()) / 2;
+  return out;
+}
 
 }  // namespace
 
@@ -20,7 +28,7 @@ IndicatorResult bollinger(ColumnView close, int n, double k) {
   Column middle = missingColumn(close.size());
   Column upper = missingColumn(close.size());
   Column lower = missingColumn(close.size());
-  if (n < 1) return {{std::move(middle), std::move(upper), std::move(lower)}};
+  if (n < 1) return resultOf(std::move(middle), std::move(upper), std::move(lower));
   const auto period = static_cast<std::size_t>(n);
   // Running sums of the closes' differences from an anchor inside the window keep the
   // variance's subtraction small; the anchor moves and the sums are taken afresh once per
@@ -71,7 +79,7 @@ IndicatorResult bollinger(ColumnView close, int n, double k) {
     upper[i] = middle[i] + width;
     lower[i] = middle[i] - width;
   }
-  return {{std::move(middle), std::move(upper), std::move(lower)}};
+  return resultOf(std::move(middle), std::move(upper), std::move(lower));
 }
 
 IndicatorResult keltner(const PriceColumns& bars, int emaPeriod, double multiple, int atrPeriod) {
@@ -83,21 +91,29 @@ IndicatorResult keltner(const PriceColumns& bars, int emaPeriod, double multiple
     upper[i] = middle[i] + multiple * atr[i];
     lower[i] = middle[i] - multiple * atr[i];
   }
-  return {{std::move(middle), std::move(upper), std::move(lower)}};
+  return resultOf(std::move(middle), std::move(upper), std::move(lower));
 }
 
 IndicatorResult donchian(const PriceColumns& bars, int n) {
-  Column upper = highest(bars.high, n);
-  Column lower = lowest(bars.low, n);
-  Column middle = midpoint(upper, lower);
-  return {{std::move(middle), std::move(upper), std::move(lower)}};
+  Column upper(bars.size());
+  Column lower(bars.size());
+  Column middle(bars.size());
+  WindowExtremes<true> highs(bars.high, n);
+  WindowExtremes<false> lows(bars.low, n);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    upper[i] = highs.nextValue();
+    lower[i] = lows.nextValue();
+    middle[i] = (upper[i] + lower[i]) / 2;
+  }
+  return resultOf(std::move(middle), std::move(upper), std::move(lower));
 }
 
 IndicatorResult ichimoku(const PriceColumns& bars, int tenkan, int kijun, int spanB) {
   Column tenkanLine = channelMiddle(bars, tenkan);
   Column kijunLine = channelMiddle(bars, kijun);
   Column spanA = midpoint(tenkanLine, kijunLine);
-  IndicatorResult result{{std::move(tenkanLine), std::move(kijunLine), std::move(spanA), channelMiddle(bars, spanB)}};
+  IndicatorResult result =
+      resultOf(std::move(tenkanLine), std::move(kijunLine), std::move(spanA), channelMiddle(bars, spanB));
   result.shift = kijun > 1 ? kijun - 1 : 0;
   return result;
 }

@@ -4,6 +4,7 @@
 #include "chart/indicator_table.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pv {
@@ -16,6 +17,16 @@ struct IndicatorResult {
   std::vector<Column> lines;
   int shift = 0;
 };
+
+// A result of the given lines, moved in: a braced list would copy every column, since the
+// elements of an initializer list cannot be moved from.
+template <typename... Lines>
+IndicatorResult resultOf(Lines&&... lines) {
+  IndicatorResult result;
+  result.lines.reserve(sizeof...(lines));
+  (result.lines.push_back(std::forward<Lines>(lines)), ...);
+  return result;
+}
 
 // Computes one indicator over the whole series. `pivotPeriod` is already resolved (not automatic).
 IndicatorResult computeIndicator(IndicatorId id, const PriceColumns& columns, const IndicatorParams& params,

@@ -1,5 +1,8 @@
 #include "chart/indicator_families.h"
 
+#include "chart/branch_free.h"
+#include "chart/window_extremes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -60,11 +63,11 @@ IndicatorResult parabolicSar(const PriceColumns& bars, double step, double maxim
     value[i] = stop;
     direction[i] = up ? 1 : -1;
   }
-  return {{std::move(value), std::move(direction)}};
+  return resultOf(std::move(value), std::move(direction));
 }
 
 IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double factor) {
-  const Column atr = averageTrueRange(bars.high, bars.low, bars.close, atrPeriod);
+  ExpSmoother averageRange = ExpSmoother::rma(atrPeriod);
   Column value = missingColumn(bars.size());
   Column direction = missingColumn(bars.size());
   bool active = false;
@@ -72,15 +75,16 @@ IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double facto
   double upper = 0;
   double lower = 0;
   for (std::size_t i = 0; i < bars.size(); ++i) {
+    const double atr = averageRange.next(trueRangeAt(bars.high, bars.low, bars.close, i));
     // The bands follow the previous close, so a bar without one starts afresh, as does one
     // without an ATR.
-    if (i == 0 || isMissing(atr[i]) || !barPresent(bars, i) || isMissing(bars.close[i - 1])) {
+    if (i == 0 || isMissing(atr) || !barPresent(bars, i) || isMissing(bars.close[i - 1])) {
       active = false;
       continue;
     }
     const double middle = (bars.high[i] + bars.low[i]) / 2;
-    const double basicUpper = middle + factor * atr[i];
-    const double basicLower = middle - factor * atr[i];
+    const double basicUpper = middle + factor * atr;
+    const double basicLower = middle - factor * atr;
     const double previousClose = bars.close[i - 1];
     if (!active) {
       upper = basicUpper;
@@ -88,21 +92,21 @@ IndicatorResult superTrend(const PriceColumns& bars, int atrPeriod, double facto
       up = false;
       active = true;
     } else {
-      if (basicLower > lower || previousClose < lower) lower = basicLower;
-      if (basicUpper < upper || previousClose > upper) upper = basicUpper;
+      lower = choose((basicLower > lower) | (previousClose < lower), basicLower, lower);
+      upper = choose((basicUpper < upper) | (previousClose > upper), basicUpper, upper);
       up = up ? !(lower > bars.close[i]) : bars.close[i] > upper;
     }
     value[i] = up ? lower : upper;
     direction[i] = up ? 1 : -1;
   }
-  return {{std::move(value), std::move(direction)}};
+  return resultOf(std::move(value), std::move(direction));
 }
 
 IndicatorResult adx(const PriceColumns& bars, int diPeriod, int smoothing) {
   Column average = missingColumn(bars.size());
   Column plusDi = missingColumn(bars.size());
   Column minusDi = missingColumn(bars.size());
-  if (diPeriod < 1 || smoothing < 1) return {{std::move(average), std::move(plusDi), std::move(minusDi)}};
+  if (diPeriod < 1 || smoothing < 1) return resultOf(std::move(average), std::move(plusDi), std::move(minusDi));
   ExpSmoother smoothRange = ExpSmoother::rma(diPeriod);
   ExpSmoother smoothPlus = ExpSmoother::rma(diPeriod);
   ExpSmoother smoothMinus = ExpSmoother::rma(diPeriod);
@@ -114,8 +118,9 @@ IndicatorResult adx(const PriceColumns& bars, int diPeriod, int smoothing) {
     const double downMove = bars.low[i - 1] - bars.low[i];
     const bool moved = !isMissing(upMove) && !isMissing(downMove);
     const double range = smoothRange.next(trueRangeAt(bars.high, bars.low, bars.close, i));
-    const double plusMove = smoothPlus.next(!moved ? NAN : upMove > downMove && upMove > 0 ? upMove : 0);
-    const double minusMove = smoothMinus.next(!moved ? NAN : downMove > upMove && downMove > 0 ? downMove : 0);
+    const double plusMove = smoothPlus.next(!moved ? NAN : choose((upMove > downMove) & (upMove > 0), upMove, 0.0));
+    const double minusMove =
+        smoothMinus.next(!moved ? NAN : choose((downMove > upMove) & (downMove > 0), downMove, 0.0));
     double dx = NAN;
     if (!isMissing(range) && !isMissing(plusMove) && !isMissing(minusMove)) {
       // Without any range the directional indices hold their last values.
@@ -130,21 +135,24 @@ IndicatorResult adx(const PriceColumns& bars, int diPeriod, int smoothing) {
     }
     average[i] = smoothDx.next(dx) * 100;
   }
-  return {{std::move(average), std::move(plusDi), std::move(minusDi)}};
+  return resultOf(std::move(average), std::move(plusDi), std::move(minusDi));
 }
 
 IndicatorResult aroon(const PriceColumns& bars, int n) {
   Column up = missingColumn(bars.size());
   Column down = missingColumn(bars.size());
-  if (n < 1 || n == std::numeric_limits<int>::max()) return {{std::move(up), std::move(down)}};
-  const auto highAt = highestIndex(bars.high, n + 1);
-  const auto lowAt = lowestIndex(bars.low, n + 1);
+  if (n < 1 || n >= static_cast<std::ptrdiff_t>(bars.size())) return resultOf(std::move(up), std::move(down));
+  // A score depends only on how many bars ago the extreme stood, so each is divided out once.
+  Column scoreAfter(static_cast<std::size_t>(n) + 1);
+  for (std::ptrdiff_t ago = 0; ago <= n; ++ago) scoreAfter[ago] = static_cast<double>(n - ago) * 100 / n;
+  WindowExtremes<true, true> highs(bars.high, n + 1);
+  WindowExtremes<false, true> lows(bars.low, n + 1);
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const auto at = static_cast<std::ptrdiff_t>(i);
-    if (highAt[i] != kNoIndex) up[i] = static_cast<double>(n - (at - highAt[i])) * 100 / n;
-    if (lowAt[i] != kNoIndex) down[i] = static_cast<double>(n - (at - lowAt[i])) * 100 / n;
+    if (highs.next()) up[i] = scoreAfter[at - highs.position()];
+    if (lows.next()) down[i] = scoreAfter[at - lows.position()];
   }
-  return {{std::move(up), std::move(down)}};
+  return resultOf(std::move(up), std::move(down));
 }
 
 }  // namespace pv::indicators

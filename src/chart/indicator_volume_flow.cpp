@@ -7,17 +7,13 @@ namespace {
 
 // Where the close sits in the bar's range, from -1 at the low to +1 at the high; 0 for a bar
 // without range.
-Column closeLocation(const PriceColumns& bars) {
-  Column out(bars.size());
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    const double high = bars.high[i];
-    const double low = bars.low[i];
-    const double close = bars.close[i];
-    const double range = high - low;
-    out[i] = range > 0 ? ((close - low) - (high - close)) / range : 0;
-    if (isMissing(range) || isMissing(close)) out[i] = NAN;
-  }
-  return out;
+double closeLocation(const PriceColumns& bars, std::size_t i) {
+  const double high = bars.high[i];
+  const double low = bars.low[i];
+  const double close = bars.close[i];
+  const double range = high - low;
+  if (isMissing(range) || isMissing(close)) return NAN;
+  return range > 0 ? ((close - low) - (high - close)) / range : 0;
 }
 
 }  // namespace
@@ -59,37 +55,39 @@ Column moneyFlowIndex(const PriceColumns& bars, int n) {
     positive[i] = change > 0 ? flow : 0;
     negative[i] = change < 0 ? flow : 0;
   }
-  const Column up = rollingSum(positive, n);
+  Column out = rollingSum(positive, n);
   const Column down = rollingSum(negative, n);
-  Column out(bars.size());
-  for (std::size_t i = 0; i < bars.size(); ++i) out[i] = strengthIndex(up[i], down[i]);
+  for (std::size_t i = 0; i < bars.size(); ++i) out[i] = strengthIndex(out[i], down[i]);
   return out;
 }
 
 Column chaikinMoneyFlow(const PriceColumns& bars, int n) {
-  const Column location = closeLocation(bars);
   Column flow(bars.size());
-  for (std::size_t i = 0; i < bars.size(); ++i) flow[i] = bars.volume[i] * location[i];
-  const Column flowSum = rollingSum(flow, n);
   // The volume sum runs over the same bars as the flow's, so a bar without a price breaks both.
   Column volume(bars.size());
-  for (std::size_t i = 0; i < bars.size(); ++i) volume[i] = isMissing(location[i]) ? NAN : bars.volume[i];
-  const Column volumeSum = rollingSum(volume, n);
-  Column out = missingColumn(bars.size());
   for (std::size_t i = 0; i < bars.size(); ++i) {
-    if (isMissing(flowSum[i]) || isMissing(volumeSum[i])) continue;
-    out[i] = volumeSum[i] > 0 ? flowSum[i] / volumeSum[i] : 0;
+    const double location = closeLocation(bars, i);
+    flow[i] = bars.volume[i] * location;
+    volume[i] = isMissing(location) ? NAN : bars.volume[i];
+  }
+  Column out = rollingSum(flow, n);
+  const Column volumeSum = rollingSum(volume, n);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (isMissing(out[i]) || isMissing(volumeSum[i]))
+      out[i] = NAN;
+    else
+      out[i] = volumeSum[i] > 0 ? out[i] / volumeSum[i] : 0;
   }
   return out;
 }
 
 Column accumulationDistribution(const PriceColumns& bars) {
-  const Column location = closeLocation(bars);
   Column out = missingColumn(bars.size());
   double total = 0;
   for (std::size_t i = 0; i < bars.size(); ++i) {
-    if (isMissing(location[i])) continue;
-    total += bars.volume[i] * location[i];
+    const double location = closeLocation(bars, i);
+    if (isMissing(location)) continue;
+    total += bars.volume[i] * location;
     out[i] = total;
   }
   return out;

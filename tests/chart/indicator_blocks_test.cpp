@@ -54,27 +54,36 @@ TEST(BuildingBlock, ExtremeIndexPrefersTheLaterOfEqualValues) {
 }
 
 // The window extremes work by blocks of the period; a direct scan of every window is the yardstick
-// across block edges, gaps and periods longer than the series.
+// across block edges, gaps and periods longer than the series. The second column is mostly ties,
+// where the position must be the later of equal values whichever blocks they stand in.
 TEST(BuildingBlock, WindowExtremesEqualADirectScan) {
-  std::vector<double> values;
-  for (int i = 0; i < 97; ++i) values.push_back(i % 11 == 5 ? kNa : std::sin(i * 1.7) * 10 + (i % 4));
-  for (int n : {1, 2, 3, 7, 10, 96, 97, 98}) {
-    const Column high = highest(values, n);
-    const Column low = lowest(values, n);
-    const auto highAt = highestIndex(values, n);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      double most = -1e300;
-      double least = 1e300;
-      bool complete = i + 1 >= static_cast<std::size_t>(n);
-      for (std::size_t j = complete ? i + 1 - n : 0; complete && j <= i; ++j) {
-        complete = !std::isnan(values[j]);
-        most = std::max(most, values[j]);
-        least = std::min(least, values[j]);
+  std::vector<double> smooth;
+  std::vector<double> steps;
+  for (int i = 0; i < 97; ++i) {
+    smooth.push_back(i % 11 == 5 ? kNa : std::sin(i * 1.7) * 10 + (i % 4));
+    steps.push_back(i % 23 == 9 ? kNa : (i * 7) % 5 - (i / 30));
+  }
+  for (const std::vector<double>& values : {smooth, steps}) {
+    for (int n : {1, 2, 3, 7, 10, 96, 97, 98}) {
+      const Column high = highest(values, n);
+      const Column low = lowest(values, n);
+      const auto highAt = highestIndex(values, n);
+      const auto lowAt = lowestIndex(values, n);
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        std::ptrdiff_t most = kNoIndex;
+        std::ptrdiff_t least = kNoIndex;
+        bool complete = i + 1 >= static_cast<std::size_t>(n);
+        for (std::size_t j = complete ? i + 1 - n : 0; complete && j <= i; ++j) {
+          complete = !std::isnan(values[j]);
+          if (most == kNoIndex || values[j] >= values[most]) most = static_cast<std::ptrdiff_t>(j);
+          if (least == kNoIndex || values[j] <= values[least]) least = static_cast<std::ptrdiff_t>(j);
+        }
+        SCOPED_TRACE(testing::Message() << "n " << n << " index " << i);
+        test::expectColumn({high[i]}, {complete ? values[most] : kNa});
+        test::expectColumn({low[i]}, {complete ? values[least] : kNa});
+        EXPECT_EQ(highAt[i], complete ? most : kNoIndex);
+        EXPECT_EQ(lowAt[i], complete ? least : kNoIndex);
       }
-      SCOPED_TRACE(testing::Message() << "n " << n << " index " << i);
-      test::expectColumn({high[i]}, {complete ? most : kNa});
-      test::expectColumn({low[i]}, {complete ? least : kNa});
-      test::expectColumn({highAt[i] == kNoIndex ? kNa : values[highAt[i]]}, {complete ? most : kNa});
     }
   }
 }

@@ -1,6 +1,9 @@
 // Stops, trend strength, Ichimoku and pivot points on short series worked out by hand.
 #include "chart/indicator_params.h"
+#include "model/day_number.h"
 #include "indicator_test_bars.h"
+
+#include <array>
 
 namespace pv {
 namespace {
@@ -143,6 +146,40 @@ TEST(PivotPoints, WeeksBeginOnMonday) {
   const Column p = test::run(IndicatorId::pivots, series, IndicatorParams::factory(), PivotPeriod::week).lines[0];
   test::expectColumn(p, {kNa, 9, 9, (12 + 7 + 8) / 3.0});
 }
+
+// One bar a day at noon UTC; high, low and close of the k-th bar are all 10 × (k + 1).
+struct PeriodCase {
+  const char* name;
+  PivotPeriod period;
+  std::vector<std::array<int, 3>> dates;
+  std::vector<double> p;
+};
+
+class PivotPeriodEdges : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(PivotPeriodEdges, NewLevelsFromTheFirstBarOfEachPeriod) {
+  const PeriodCase& c = GetParam();
+  std::vector<test::BarSpec> specs;
+  for (std::size_t k = 0; k < c.dates.size(); ++k) specs.push_back({10.0 * (k + 1), 10.0 * (k + 1), 10.0 * (k + 1)});
+  QuoteSeries series = test::seriesOf(specs);
+  for (std::size_t k = 0; k < c.dates.size(); ++k) {
+    const auto [year, month, day] = c.dates[k];
+    series.bars[k].time = std::int64_t{makeDate(year, month, day)} * 86400 + 43200;
+  }
+  test::expectColumn(test::run(IndicatorId::pivots, series, IndicatorParams::factory(), c.period).lines[0], c.p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PivotPeriodEdges,
+    ::testing::Values(
+        PeriodCase{"MonthEndsAndALeapDay", PivotPeriod::month,
+                   {{2024, 1, 30}, {2024, 1, 31}, {2024, 2, 1}, {2024, 2, 29}, {2024, 3, 1}},
+                   {kNa, kNa, 50.0 / 3, 50.0 / 3, 110.0 / 3}},
+        PeriodCase{"YearEnds", PivotPeriod::year, {{2023, 12, 31}, {2024, 1, 1}, {2024, 12, 31}, {2025, 1, 1}},
+                   {kNa, 10, 10, 80.0 / 3}},
+        PeriodCase{"BarsSteppingBackAMonth", PivotPeriod::month, {{2024, 3, 5}, {2024, 2, 20}, {2024, 3, 6}},
+                   {kNa, 10, 20}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PivotPoints, AutomaticPeriodFollowsTheInterval) {
   const std::pair<const char*, PivotPeriod> cases[] = {

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0, {kNa, kNa, 50}},
         LineCase{"RsiSmoothsGainsAndLosses", IndicatorId::rsi, with({{IntParam::rsiPeriod, 2}}),
                  test::closesOf({1, 2, 1, 2}), 0, {kNa, kNa, 50, 75}},
+        LineCase{"RsiHoldsOverMissingClosesAfterItsSeed", IndicatorId::rsi, with({{IntParam::rsiPeriod, 2}}),
+                 test::closesOf({1, 2, 1, kNa, 2, 3}), 0, {kNa, kNa, 50, 50, 50, 75}},
         LineCase{"StochasticRawK", IndicatorId::stochFast, with({{IntParam::stochFastK, 3}}), threeBars(), 0,
                  {kNa, kNa, 20}},
         LineCase{"StochasticOfFlatBarsIs50", IndicatorId::stochFast, with({{IntParam::stochFastK, 2}}),
