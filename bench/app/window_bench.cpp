@@ -90,7 +90,7 @@ struct LargeDataFolder {
     pv::QuoteTable quotes;
     fillGroup(store, quotes, 5000);  // 100,000 transactions
     store.setFilePath(folder / "portfolios.json");
-    store.save(true);
+    store.save(pv::SaveNotice::quiet);
     qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(folder.string()));
     qputenv("PENNYVALE_SERVICES", "Quotes1Host=127.0.0.1:9,Quotes2Host=127.0.0.1:9");
   }

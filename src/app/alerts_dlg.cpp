@@ -89,7 +89,7 @@ CAlertsDlg::CAlertsDlg(DataStore& store, const QuoteTable& quotes, SettingsStore
     item->setText(4, statusText(*alert));
     m_filling = false;
     m_store.markDirty();
-    m_store.save(false);
+    m_store.save(SaveNotice::tellUser);
     m_changed = true;
   });
   refill(0);
@@ -128,7 +128,7 @@ void CAlertsDlg::refill(std::int64_t selectId) {
 
 void CAlertsDlg::commit(std::int64_t selectId) {
   m_store.markDirty();
-  m_store.save(false);
+  m_store.save(SaveNotice::tellUser);
   m_changed = true;
   refill(selectId);
 }

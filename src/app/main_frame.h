@@ -46,7 +46,11 @@ class CMainFrame final : public QMainWindow {
   void setSelection(std::int64_t id);
   std::int64_t selectedId() const { return m_selectedId; }
   Node* selectedNode() const;
-  void refreshAll(bool rebuildTree);
+  // What a change needs redrawn: the rows alone, or the tree too (nodes added, removed, renamed).
+  enum class ViewRefresh { rows, rowsAndTree };
+  void refreshAll(ViewRefresh what);
+  // Saves a change of the user's data at once (saying so when that fails) and redraws.
+  void commitChange(ViewRefresh what);
   void onCommand(int id);
   QAction* action(int id) const;
   bool isDark() const { return m_dark; }

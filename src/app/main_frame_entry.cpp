@@ -108,7 +108,7 @@ void CMainFrame::newTransaction(int type, const ListRow* lot, bool withFocusedSy
 }
 
 void CMainFrame::afterEntry(const std::string& symbol) {
-  refreshAll(false);
+  refreshAll(ViewRefresh::rows);
   if (symbol.empty()) return;
   m_list->selectSymbol(symbol);
   if (!m_context.quotes.find(symbol)) m_updater->start(false);
@@ -125,7 +125,7 @@ void CMainFrame::showTransactions() {
   CTransactionsDlg dialog(store, m_context.settings, m_context.appSettings.confirmDelete, *node, m_list->selectedSymbol(),
                           this);
   dialog.exec();
-  if (dialog.changed()) refreshAll(false);
+  if (dialog.changed()) refreshAll(ViewRefresh::rows);
 }
 
 void CMainFrame::editLotTransaction() {
@@ -143,8 +143,7 @@ void CMainFrame::removeLotTransaction() {
                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   m_context.store.deleteTransaction(id);
-  m_context.store.save(false);
-  refreshAll(false);
+  commitChange(ViewRefresh::rows);
 }
 
 void CMainFrame::addSymbol() {
@@ -162,7 +161,7 @@ void CMainFrame::addSymbol() {
   watchlist->items.push_back(item);
   if (!dialog.companyName().isEmpty()) store.setName(item.symbol, fromQt(dialog.companyName()));
   store.markDirty();
-  store.save(false);
+  store.save(SaveNotice::tellUser);
   afterEntry(item.symbol);
 }
 
@@ -183,8 +182,7 @@ void CMainFrame::editSymbol() {
   found->startDate = dialog.resultItem().startDate;
   found->note = dialog.resultItem().note;
   store.markDirty();
-  store.save(false);
-  refreshAll(false);
+  commitChange(ViewRefresh::rows);
 }
 
 void CMainFrame::removeSymbol() {
@@ -201,8 +199,7 @@ void CMainFrame::removeSymbol() {
     std::erase_if(n.items, [&](const WatchItem& item) { return item.symbol == symbol; });
   });
   store.markDirty();
-  store.save(false);
-  refreshAll(false);
+  commitChange(ViewRefresh::rows);
 }
 
 void CMainFrame::setCategory() {
@@ -232,8 +229,7 @@ void CMainFrame::setCategory() {
     else n.categories[symbol] = category;
   });
   store.markDirty();
-  store.save(false);
-  refreshAll(false);
+  commitChange(ViewRefresh::rows);
 }
 
 }  // namespace pv

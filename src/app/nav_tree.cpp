@@ -248,7 +248,7 @@ void CNavTree::commitRename(QTreeWidgetItem* item) {
   item->setText(0, toQt(name));
   m_rebuilding = false;
   m_store.markDirty();
-  m_store.save(false);
+  m_store.save(SaveNotice::tellUser);
   emit dataChanged(false);
 }
 
@@ -335,7 +335,7 @@ bool CNavTree::dropOnto(std::int64_t draggedId, std::int64_t targetId) {
     moved = m_store.moveNode(draggedId, parent->id, static_cast<size_t>(at - parent->children.begin()));
   }
   if (!moved) return false;
-  m_store.save(false);
+  m_store.save(SaveNotice::tellUser);
   rebuild(draggedId);
   emit nodeSelected(draggedId);
   emit dataChanged(false);

@@ -52,7 +52,7 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   connect(&m_instance, &SingleInstance::activationRequested, m_frame.get(), &CMainFrame::bringToFront);
   // Logging off or shutting down the system: keep what is unsaved.
   connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-    if (m_store.dirty()) m_store.save(true);
+    if (m_store.dirty()) m_store.save(SaveNotice::quiet);
   });
 
   m_frame->restoreAndShow();
@@ -68,7 +68,7 @@ bool CPortfolioApp::start(const QStringList& arguments) {
 void CPortfolioApp::exit() {
   m_work.requestShutdown();
   m_work.waitUntilIdle(std::chrono::milliseconds(2000));
-  if (m_store.dirty()) m_store.save(true);
+  if (m_store.dirty()) m_store.save(SaveNotice::quiet);
 }
 
 }  // namespace pv

@@ -15,7 +15,7 @@ std::optional<Transaction> enterNewTransaction(DataStore& store, const Transacti
   if (!portfolio || portfolio->kind != NodeKind::portfolio) return std::nullopt;
   Transaction added = dialog.resultTransaction();
   added.id = store.addTransaction(*portfolio, added);
-  store.save(false);
+  store.save(SaveNotice::tellUser);
   return added;
 }
 
@@ -28,7 +28,7 @@ bool editStoredTransaction(DataStore& store, std::int64_t transactionId, QWidget
   auto& list = found.portfolio->transactions;
   std::stable_sort(list.begin(), list.end(), transactionBefore);
   store.markDirty();
-  store.save(false);
+  store.save(SaveNotice::tellUser);
   return true;
 }
 

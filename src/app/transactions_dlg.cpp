@@ -244,7 +244,7 @@ void CTransactionsDlg::deleteTransactions() {
   for (int row = last + 1; row < m_list->rowCount() && !next; ++row)
     if (!ids.count(idAt(row))) next = idAt(row);
   for (const std::int64_t id : ids) m_store.deleteTransaction(id);
-  m_store.save(false);
+  m_store.save(SaveNotice::tellUser);
   m_changed = true;
   m_list->clearSelection();
   const std::string filter = m_filter->currentIndex() > 0 ? fromQt(m_filter->currentText()) : std::string();

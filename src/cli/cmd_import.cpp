@@ -160,7 +160,8 @@ int commitInto(const CliArgs& args, const ImportResult& result) {
         "portfolio already holds; pass --yes to import anyway");
   const std::int64_t firstNewId = store.nextId();
   const CommitCounts counts = commitImport(store, *portfolio, result, "", sharesHeldAt);
-  if (!store.save(true)) return failInput("the portfolio file could not be saved: " + store.lastSaveError());
+  if (const Status saved = store.save(SaveNotice::quiet); !saved.ok())
+    return failInput("the portfolio file could not be saved: " + saved.text);
   json added = json::array();
   for (const Transaction& t : portfolio->transactions)
     if (t.id >= firstNewId) added.push_back(transactionJson(t));

@@ -114,18 +114,16 @@ Status DataStore::accept(PortfolioScan scan, PortfolioFileContents& contents) {
   return Status::success();
 }
 
-bool DataStore::save(bool silent) {
+Status DataStore::save(SaveNotice notice) {
   makeDailyBackup(m_path, todayDate());
-  const Status result = m_writer(m_path, toJson());
+  Status result = m_writer(m_path, toJson());
   if (result.ok()) {
     m_dirty = false;
-    m_lastSaveError.clear();
-    return true;
+    return result;
   }
-  m_lastSaveError = result.text;
-  if (!silent && m_notifier)
+  if (notice == SaveNotice::tellUser && m_notifier)
     m_notifier->showMessage("Your changes could not be saved:\n" + result.text, MessageIcon::error);
-  return false;
+  return result;
 }
 
 Node* DataStore::findNode(std::int64_t id) {

@@ -17,6 +17,10 @@ enum class PortfolioScan;
 
 class UserNotifier;
 
+// Whether a failed save is shown to the user: commands tell, saves at exit and after automatic
+// updates stay quiet.
+enum class SaveNotice { tellUser, quiet };
+
 // The one owner of the user's data: both trees, the alerts, the company names and the id counter.
 // Used from the user-interface thread only.
 class DataStore {
@@ -33,9 +37,8 @@ class DataStore {
   // Loads the text of a file already read (it goes through the same decoding as a file).
   Status loadFromBytes(std::string_view bytes);
   std::string toJson() const;
-  // Backs up, writes atomically and clears dirty; on failure tells the user unless silent.
-  bool save(bool silent);
-  const std::string& lastSaveError() const { return m_lastSaveError; }
+  // Backs up, writes atomically and clears dirty; on failure tells the user when asked to.
+  Status save(SaveNotice notice);
 
   Node& portfolios() { return *m_portfolios; }
   const Node& portfolios() const { return *m_portfolios; }
@@ -96,7 +99,6 @@ class DataStore {
   bool m_dirty = false;
 
   std::filesystem::path m_path;
-  std::string m_lastSaveError;
   UserNotifier* m_notifier = nullptr;
   NameLookup m_nameLookup;
   FileWriter m_writer;

@@ -28,9 +28,9 @@ bool loadAtStartup(DataStore& store, const fs::path& dataFile, UserNotifier* not
   }
   if (!existed) {
     store.addDefaults();
-    store.save(true);
+    store.save(SaveNotice::quiet);
   }
-  if (store.fillMissingNames()) store.save(true);
+  if (store.fillMissingNames()) store.save(SaveNotice::quiet);
   return !existed;
 }
 

@@ -56,7 +56,7 @@ class EntryCommandsTest : public QObject {
 
   void select(std::int64_t node) {
     frame().selectNode(node);
-    frame().refreshAll(false);
+    frame().refreshAll(CMainFrame::ViewRefresh::rows);
     list().setCurrentIndex(QModelIndex());
   }
 
@@ -75,7 +75,7 @@ class EntryCommandsTest : public QObject {
     quote.last = 130;
     m_run->app->quotes().set("AAPL", quote);
     frame().resize(1200, 760);
-    frame().refreshAll(true);
+    frame().refreshAll(CMainFrame::ViewRefresh::rowsAndTree);
   }
 
   void cleanup() { m_run.reset(); }

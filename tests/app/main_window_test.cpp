@@ -71,7 +71,7 @@ class MainWindowTest : public QObject {
     quotes.set("AMZN", quote(185.57, 1.21));
     quotes.set("GOOGL", quote(176.79, -0.66));
     frame().resize(1400, 820);
-    frame().refreshAll(true);
+    frame().refreshAll(CMainFrame::ViewRefresh::rowsAndTree);
   }
 
   void cleanup() { m_run.reset(); }

@@ -84,7 +84,7 @@ TEST(CliImport, IntoCommitsOnceAndSavesTheFile) {
     DataStore store;
     store.setFilePath(path);
     store.addNode(store.portfolios(), NodeKind::portfolio, "Brokerage");
-    ASSERT_TRUE(store.save(true));
+    ASSERT_TRUE(store.save(SaveNotice::quiet).ok());
   }
   DataStore before;
   ASSERT_TRUE(before.load(path).ok());

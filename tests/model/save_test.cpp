@@ -37,7 +37,7 @@ TEST(Save, WritesAtomicallyAndClearsDirty) {
   DataStore store;
   store.setFilePath(dir / "sub" / "portfolios.json");
   store.addDefaults();
-  ASSERT_TRUE(store.save(false));
+  ASSERT_TRUE(store.save(SaveNotice::tellUser).ok());
   EXPECT_FALSE(store.dirty());
   EXPECT_EQ(readFile(dir / "sub" / "portfolios.json"), store.toJson());
   EXPECT_FALSE(fs::exists(dir / "sub" / "portfolios.json.tmp"));
@@ -51,10 +51,10 @@ TEST(Save, SavingOverAnExistingFileReplacesIt) {
   DataStore store;
   store.setFilePath(file);
   store.addNode(store.portfolios(), NodeKind::portfolio, "New");
-  ASSERT_TRUE(store.save(false)) << store.lastSaveError();
+  ASSERT_TRUE(store.save(SaveNotice::tellUser).ok());
   EXPECT_EQ(readFile(file), store.toJson());
   store.addNode(store.portfolios(), NodeKind::portfolio, "Newer");
-  ASSERT_TRUE(store.save(false)) << store.lastSaveError();
+  ASSERT_TRUE(store.save(SaveNotice::tellUser).ok());
   EXPECT_EQ(readFile(file), store.toJson());
 }
 
@@ -95,20 +95,20 @@ TEST(Save, FailuresAreReportedAndKeepTheOldFile) {
   store.addDefaults();
 
   writeFile(dir / "portfolios.json.tmp" / "blocker", "");  // the temporary file cannot be created
-  EXPECT_FALSE(store.save(false));
+  EXPECT_FALSE(store.save(SaveNotice::tellUser).ok());
   EXPECT_TRUE(store.dirty());
   ASSERT_EQ(notifier.messages.size(), 1u);
   EXPECT_EQ(notifier.messages[0].text, "Your changes could not be saved:\nCould not write " + file.string());
   EXPECT_EQ(notifier.messages[0].icon, MessageIcon::error);
   EXPECT_EQ(readFile(file), "previous contents");
-  EXPECT_FALSE(store.save(true));  // silent
+  EXPECT_FALSE(store.save(SaveNotice::quiet).ok());  // silent
   EXPECT_EQ(notifier.messages.size(), 1u);
   fs::remove_all(dir / "portfolios.json.tmp");
 
   store.setFileWriter([](const fs::path& path, std::string_view) {
     return Status::failure(StatusKind::ioError, "Could not write " + path.string() + " (disk full?)");
   });
-  EXPECT_FALSE(store.save(false));
+  EXPECT_FALSE(store.save(SaveNotice::tellUser).ok());
   EXPECT_EQ(notifier.messages.back().text, "Your changes could not be saved:\nCould not write " + file.string() + " (disk full?)");
 }
 
@@ -151,7 +151,7 @@ TEST(StartupLoad, UnreadableFileIsKeptAsBadCopyAndReplacedByDefaults) {
   EXPECT_TRUE(store.dirty());
   EXPECT_EQ(store.portfolios().children.size(), 1u);
   EXPECT_EQ(readFile(file), "{ not json");  // replaced only by the next save
-  ASSERT_TRUE(store.save(true));
+  ASSERT_TRUE(store.save(SaveNotice::quiet).ok());
   DataStore reread;
   EXPECT_TRUE(reread.load(file).ok());
 }
@@ -161,7 +161,7 @@ TEST(StartupLoad, FillsMissingNamesFromTheDirectory) {
   DataStore seeded;
   seeded.setFilePath(dir / "portfolios.json");
   seeded.addDefaults();
-  ASSERT_TRUE(seeded.save(true));
+  ASSERT_TRUE(seeded.save(SaveNotice::quiet).ok());
   DataStore store;
   store.setNameLookup([](const std::string& s) { return s == "SPY" ? "SPDR S&P 500 ETF" : ""; });
   loadAtStartup(store, dir / "portfolios.json", nullptr);
@@ -188,13 +188,13 @@ TEST(Save, KillingTheWriterMidSaveNeverTearsTheFile) {
     t.price = 10.25 + i;
     store.addTransaction(*p, t);
   }
-  ASSERT_TRUE(store.save(true));
+  ASSERT_TRUE(store.save(SaveNotice::quiet).ok());
   std::mt19937 random(12345);
   for (int round = 0; round < 25; ++round) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (;;) store.save(true);
+      for (;;) store.save(SaveNotice::quiet);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
     kill(child, SIGKILL);

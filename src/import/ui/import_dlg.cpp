@@ -335,10 +335,10 @@ void CImportDlg::updateTargetName() {
   if (fresh) m_newName->setText(toQt(proposedPortfolioName(m_result, accountFilter(), m_path)));
 }
 
-void CImportDlg::reconvert(bool columns, bool accounts) {
+void CImportDlg::reconvert(Refill refill) {
   convert();
-  if (columns) fillColumns();
-  if (accounts) fillAccounts();
+  if (refill == Refill::columnsAndAccounts) fillColumns();
+  if (refill != Refill::rowsOnly) fillAccounts();
   fillRows();
 }
 
@@ -348,38 +348,38 @@ void CImportDlg::layoutChosen(int index) {
   m_file.layout = chooseLayout(m_file.table, m_file.layout, layoutNames()[static_cast<size_t>(index)], notice);
   if (!notice.empty()) QMessageBox::information(this, kTitle, toQt(notice));
   setLayoutControls();
-  reconvert(true, true);
+  reconvert(Refill::columnsAndAccounts);
 }
 
 void CImportDlg::headerLineChanged(int line) {
   if (m_suppress || !m_initialised) return;
   setHeaderLine(m_file.table, m_file.layout, line);
   setLayoutControls();
-  reconvert(true, true);
+  reconvert(Refill::columnsAndAccounts);
 }
 
 void CImportDlg::datesChosen(int index) {
   if (m_suppress || !m_initialised || index < 0) return;
   m_file.layout.dateOrder = static_cast<DateOrder>(index);
-  reconvert(false, false);
+  reconvert(Refill::rowsOnly);
 }
 
 void CImportDlg::fileHasChosen(int index) {
   if (m_suppress || !m_initialised || index < 0) return;
   m_file.layout.holdsPositions = index == 1;
-  reconvert(false, true);
+  reconvert(Refill::accounts);
 }
 
 void CImportDlg::decimalCommaToggled(bool on) {
   if (m_suppress || !m_initialised) return;
   m_file.layout.decimalComma = on;
-  reconvert(false, false);
+  reconvert(Refill::rowsOnly);
 }
 
 void CImportDlg::skipMoneyMarketToggled(bool on) {
   if (m_suppress || !m_initialised) return;
   m_file.layout.skipMoneyMarket = on;
-  reconvert(false, false);
+  reconvert(Refill::rowsOnly);
 }
 
 void CImportDlg::columnSelected() {
@@ -399,7 +399,7 @@ void CImportDlg::roleChosen(int index) {
   const int column = m_columns->indexOfTopLevelItem(m_columns->currentItem());
   setColumnRole(m_file.layout, static_cast<size_t>(column), static_cast<ColumnRole>(index));
   setLayoutControls();
-  reconvert(true, true);
+  reconvert(Refill::columnsAndAccounts);
   m_suppress = true;
   m_columns->setCurrentItem(m_columns->topLevelItem(column));
   m_role->setEnabled(true);
@@ -476,7 +476,7 @@ void CImportDlg::accept() {
   if (!portfolio) return;
   const CommitCounts counts = commitImport(m_store, *portfolio, m_result, filter, sharesHeldAt);
   m_store.markDirty();
-  m_store.save(false);
+  m_store.save(SaveNotice::tellUser);
   const std::vector<std::string> warnings = computePortfolio(*portfolio).warnings;
   QMessageBox::information(this, kTitle, toQt(importReport(counts, portfolio->name, warnings)));
   m_preselected = portfolio->id;

@@ -71,7 +71,9 @@ class CImportDlg final : public QDialog {
   void setSymbol();
   void checkAll(bool checked);
   // Re-converts after a layout change and refills what the change may have touched.
-  void reconvert(bool columns, bool accounts);
+  // What a settings change makes stale besides the rows: the column list, the account list, both.
+  enum class Refill { rowsOnly, accounts, columnsAndAccounts };
+  void reconvert(Refill refill);
 
   Node* chooseTarget();
 
