@@ -1,0 +1,129 @@
+#include "reports/report_builders.h"
+#include "reports/report_symbols.h"
+
+#include "accounting/position_engine.h"
+#include "model/datastore.h"
+#include "model/number_format.h"
+#include "model/quote.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pv {
+namespace {
+
+using T = TransactionType;
+
+std::string percentCell(double gain, double base) {
+  return base > 1e-9 ? formatPercent(gain / base * 100) : std::string();
+}
+
+bool stillHeld(const PortfolioResult& result, const std::string& symbol) {
+  const auto it = result.positions.find(symbol);
+  return it != result.positions.end() && std::abs(it->second.shares) > 1e-9;
+}
+
+void addClosedLots(Report& report, const DataStore& store, const PortfolioResult& result, DayNumber from, DayNumber to) {
+  std::vector<const RealizedLot*> closed;
+  for (const RealizedLot& piece : result.realized)
+    if (inRange(piece.closeDate, from, to)) closed.push_back(&piece);
+  std::stable_sort(closed.begin(), closed.end(), [](const RealizedLot* a, const RealizedLot* b) {
+    return a->closeDate != b->closeDate ? a->closeDate < b->closeDate : a->symbol < b->symbol;
+  });
+
+  double cost = 0, proceeds = 0, shortTerm = 0, longTerm = 0;
+  for (const RealizedLot* piece : closed) {
+    const double gain = piece->proceeds - piece->cost;
+    const bool longTermPiece = isLongTerm(*piece);
+    (longTermPiece ? longTerm : shortTerm) += gain;
+    cost += piece->cost;
+    proceeds += piece->proceeds;
+    const int flags = (piece->isShort ? kFlagShort : 0) | (stillHeld(result, piece->symbol) ? 0 : kFlagInactive);
+    report.addRow({piece->symbol, nameWithShort(store, piece->symbol, piece->isShort), formatDate(piece->openDate),
+                   formatDate(piece->closeDate), formatShares(piece->shares), formatMoney(piece->cost),
+                   formatMoney(piece->proceeds), formatMoney(gain), percentCell(gain, piece->cost),
+                   longTermPiece ? "Long" : "Short"},
+                  kRowOrdinary, gain, flags);
+  }
+  const double gain = proceeds - cost;
+  report.addRow({"Realized total",
+                 "Short-term " + formatMoney(shortTerm) + ", long-term " + formatMoney(longTerm), "", "", "",
+                 formatMoney(cost), formatMoney(proceeds), formatMoney(gain), percentCell(gain, cost), ""},
+                kRowTotal, gain, 0);
+}
+
+void addOpenLots(Report& report, const DataStore& store, const QuoteTable& quotes, const PortfolioResult& result,
+                 DayNumber today) {
+  double cost = 0, absCost = 0, value = 0;
+  for (const auto& [symbol, position] : result.positions) {
+    if (std::abs(position.shares) <= 1e-9) continue;
+    const Quote* quote = quotes.find(symbol);
+    for (const Lot& lot : position.lots) {
+      const bool isShort = lot.shares < 0;
+      RealizedLot held;
+      held.openDate = lot.date;
+      held.closeDate = today;
+      held.isShort = isShort;
+      const char* term = isLongTerm(held) ? "Long" : "Short";
+      const int flags = alertAndQuoteFlags(store, quotes, symbol, isShort);
+      std::vector<std::string> cells = {symbol, nameWithShort(store, symbol, isShort), formatDate(lot.date), "",
+                                        formatShares(lot.shares), formatMoney(lot.cost)};
+      if (!quote) {
+        cells.insert(cells.end(), {"no quote", "", "", term});
+        report.addRow(std::move(cells), kRowOrdinary, 0, flags);
+        continue;
+      }
+      const double lotValue = quote->last * lot.shares;
+      const double gain = lotValue - lot.cost;
+      cells.insert(cells.end(), {formatMoney(lotValue), formatMoney(gain), percentCell(gain, std::abs(lot.cost)), term});
+      report.addRow(std::move(cells), kRowOrdinary, gain, flags);
+      cost += lot.cost;
+      absCost += std::abs(lot.cost);
+      value += lotValue;
+    }
+  }
+  const double gain = value - cost;
+  report.addRow({"Unrealized total", "", "", "", "", formatMoney(cost), formatMoney(value), formatMoney(gain),
+                 percentCell(gain, absCost), ""},
+                kRowTotal, gain, 0);
+}
+
+void addIncome(Report& report, const Node& node, DayNumber from, DayNumber to) {
+  double dividends = 0, distributions = 0, interest = 0;
+  for (const Node* portfolio : reportPortfolios(node))
+    for (const Transaction& t : portfolio->transactions) {
+      if (!inRange(t.date, from, to)) continue;
+      if (t.type == T::dividend) dividends += t.amount;
+      if (t.type == T::reinvest) dividends += t.amount > 0 ? t.amount : t.price * t.shares;
+      if (t.type == T::distribution && t.dist != DistributionKind::roc) distributions += t.amount;
+      if (t.type == T::interest) interest += t.amount;
+    }
+  const double total = dividends + distributions + interest;
+  report.addRow({"Income",
+                 "Dividends " + formatMoney(dividends) + ", distributions " + formatMoney(distributions) +
+                     ", interest " + formatMoney(interest),
+                 "", "", "", "", "", formatMoney(total), "", ""},
+                kRowTotal, total, 0);
+}
+
+}  // namespace
+
+Report buildGainLossReport(const DataStore& store, const Node& node, const QuoteTable& quotes, DayNumber from,
+                           DayNumber to, DayNumber today) {
+  Report report;
+  report.title = "Gain/Loss - " + node.name;
+  report.subtitle = rangeText(from, to) + " (closed lots by sale date; open positions at the last price)";
+  report.columns = {"Symbol", "Name", "Acquired", "Sold", "Shares", "Cost", "Proceeds / Value", "Gain", "Gain %", "Term"};
+  report.rightAligned = {false, false, false, false, true, true, true, true, true, false};
+  report.signColumns = {7, 8};
+
+  const PortfolioResult result = computeNode(node);
+  report.addRow({"Closed positions", "", "", "", "", "", "", "", "", ""}, kRowHeading, 0, 0);
+  addClosedLots(report, store, result, from, to);
+  report.addRow({"Open positions", "", "", "", "", "", "", "", "", ""}, kRowHeading, 0, 0);
+  addOpenLots(report, store, quotes, result, today);
+  addIncome(report, node, from, to);
+  return report;
+}
+
+}  // namespace pv
