@@ -11,6 +11,7 @@ CliCommand indicatorsCommand();
 CliCommand normalizeCommand();
 CliCommand positionsCommand();
 CliCommand quotesCommand();
+CliCommand reportCommand();
 CliCommand rowsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
@@ -22,6 +23,7 @@ const std::vector<CliCommand>& cliCommands() {
       normalizeCommand(),
       positionsCommand(),
       quotesCommand(),
+      reportCommand(),
       rowsCommand(),
   };
   return commands;

@@ -2,28 +2,15 @@
 #include "accounting/node_traits.h"
 #include "accounting/result_json.h"
 #include "cli/cli_json.h"
+#include "cli/cli_quote_file.h"
 #include "cli/cli_node_lookup.h"
 #include "model/number_format.h"
-#include "model/write_file_atomic.h"
-#include "model/quote.h"
-#include "net/quote_cache.h"
 
 #include <cstdio>
 #include <iostream>
 
 namespace pv::cli {
 namespace {
-
-// The network core's cache reader; the CLI only insists that the file can be read at all.
-bool readQuoteCacheFile(const std::filesystem::path& path, QuoteTable& table, std::string& error) {
-  std::string bytes;
-  if (!readWholeFile(path, bytes).ok()) {
-    error = pathText(path) + ": cannot be read";
-    return false;
-  }
-  readQuoteCache(bytes, table);
-  return true;
-}
 
 void printCells(const std::vector<std::string>& cells, const std::vector<int>& widths) {
   for (size_t i = 0; i < cells.size(); ++i) std::printf("%*s ", widths[i], cells[i].c_str());
