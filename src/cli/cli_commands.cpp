@@ -9,6 +9,7 @@ CliCommand checkCommand();
 CliCommand importCommand();
 CliCommand indicatorsCommand();
 CliCommand normalizeCommand();
+CliCommand performanceCommand();
 CliCommand positionsCommand();
 CliCommand quotesCommand();
 CliCommand reportCommand();
@@ -21,6 +22,7 @@ const std::vector<CliCommand>& cliCommands() {
       importCommand(),
       indicatorsCommand(),
       normalizeCommand(),
+      performanceCommand(),
       positionsCommand(),
       quotesCommand(),
       reportCommand(),

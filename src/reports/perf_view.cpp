@@ -138,7 +138,7 @@ std::string perfSummaryText(const std::vector<PerfPoint>& points, size_t base, c
 }
 
 std::string perfStatusText(std::vector<std::string> withoutHistory, const std::string& benchmark,
-                           bool benchmarkFailed) {
+                           bool benchmarkFailed, int skippedDays) {
   std::sort(withoutHistory.begin(), withoutHistory.end());
   withoutHistory.erase(std::unique(withoutHistory.begin(), withoutHistory.end()), withoutHistory.end());
   std::erase(withoutHistory, benchmark);
@@ -149,14 +149,12 @@ std::string perfStatusText(std::vector<std::string> withoutHistory, const std::s
     if (withoutHistory.size() > 6) text += ", ...";
     text += ": valued at the last transaction price.";
   }
-  if (benchmarkFailed && !benchmark.empty()) text += (text.empty() ? "" : "  ") + ("Benchmark " + benchmark + " not found.");
+  const auto append = [&text](const std::string& note) { text += (text.empty() ? "" : "  ") + note; };
+  if (benchmarkFailed && !benchmark.empty()) append("Benchmark " + benchmark + " not found.");
+  if (skippedDays > 0)
+    append(std::to_string(skippedDays) + (skippedDays == 1 ? " day" : " days") +
+           " without a value at the start left out of the time-weighted return.");
   return text;
-}
-
-std::string skippedDaysText(int days) {
-  if (days <= 0) return {};
-  return std::to_string(days) + (days == 1 ? " day" : " days") +
-         " without a value at its start left out of the time-weighted return.";
 }
 
 }  // namespace pv

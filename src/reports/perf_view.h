@@ -53,10 +53,9 @@ int skippedDays(const std::vector<PerfPoint>& points, size_t base);
 // The summary label; `benchmark` empty leaves its return out.
 std::string perfSummaryText(const std::vector<PerfPoint>& points, size_t base, const std::string& benchmark,
                             const std::optional<double>& benchmarkReturn);
-// The status label once nothing is pending: symbols without history, then a missing benchmark.
+// The status label once nothing is pending: symbols without history, a missing benchmark, and
+// the days the time-weighted chain left out, so that none is dropped silently.
 std::string perfStatusText(std::vector<std::string> withoutHistory, const std::string& benchmark,
-                           bool benchmarkFailed);
-// The note on the days the time-weighted chain left out; empty when there are none.
-std::string skippedDaysText(int days);
+                           bool benchmarkFailed, int skippedDays);
 
 }  // namespace pv

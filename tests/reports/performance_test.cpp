@@ -183,15 +183,16 @@ TEST(PerfView, ReturnModeChartsAgainstABenchmarkThatStartsLate) {
   EXPECT_DOUBLE_EQ(value[2].y2, 1000);
 }
 
-TEST(PerfView, StatusListsUpToSixSymbolsAndAMissingBenchmark) {
-  EXPECT_EQ(perfStatusText({}, "SPY", false), "");
-  EXPECT_EQ(perfStatusText({}, "SPY", true), "Benchmark SPY not found.");
-  EXPECT_EQ(perfStatusText({"B", "A", "SPY", "A"}, "SPY", true),
+TEST(PerfView, StatusListsUpToSixSymbolsAMissingBenchmarkAndSkippedDays) {
+  EXPECT_EQ(perfStatusText({}, "SPY", false, 0), "");
+  EXPECT_EQ(perfStatusText({}, "SPY", true, 0), "Benchmark SPY not found.");
+  EXPECT_EQ(perfStatusText({"B", "A", "SPY", "A"}, "SPY", true, 0),
             "No price history for A, B: valued at the last transaction price.  Benchmark SPY not found.");
-  EXPECT_EQ(perfStatusText({"G", "F", "E", "D", "C", "B", "A"}, "", false),
+  EXPECT_EQ(perfStatusText({"G", "F", "E", "D", "C", "B", "A"}, "", false, 0),
             "No price history for A, B, C, D, E, F, ...: valued at the last transaction price.");
-  EXPECT_EQ(skippedDaysText(0), "");
-  EXPECT_EQ(skippedDaysText(2), "2 days without a value at its start left out of the time-weighted return.");
+  EXPECT_EQ(perfStatusText({}, "", false, 1), "1 day without a value at the start left out of the time-weighted return.");
+  EXPECT_EQ(perfStatusText({}, "SPY", true, 2),
+            "Benchmark SPY not found.  2 days without a value at the start left out of the time-weighted return.");
 }
 
 TEST(PerfView, LoaderRangeFollowsTheHistoryLength) {

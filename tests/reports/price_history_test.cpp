@@ -70,6 +70,14 @@ TEST(MoneyWeightedReturn, AnnualisedOnlyForAYearOrMore) {
   EXPECT_NEAR(fromBase->percent, 5, 1e-6);
 }
 
+TEST(MoneyWeightedReturn, MoneyHeldForDaysOfALongPeriodStillHasARate) {
+  const DayNumber d0 = day("2020-01-01");
+  const auto r = moneyWeightedReturn({point(d0, 1000, 1000), point(d0 + 2, 0, -100), point(d0 + 730, 0, -100)}, 0);
+  ASSERT_TRUE(r);
+  const double expected = (std::pow(1.1, 365 / 2.0) - 1) * 100;
+  EXPECT_NEAR(r->percent / expected, 1, 1e-9);
+}
+
 TEST(MoneyWeightedReturn, NoneWithoutLengthOrMoney) {
   const DayNumber d0 = day("2020-01-01");
   EXPECT_FALSE(moneyWeightedReturn({}, 0));
