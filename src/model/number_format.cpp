@@ -1,15 +1,52 @@
 #include "model/number_format.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace pv {
 namespace {
 
+constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+
+// "%.*f" by integer arithmetic when that is sure to round as printf does: the scaled value stays
+// below 2^40, so its floating-point error (under 2^-13) cannot carry it across a half unit that it
+// is more than 1e-3 away from. Returns false when it is not sure.
+bool printFixedFast(double value, int decimals, std::string& out) {
+  if (decimals < 0 || decimals > 6) return false;
+  const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+  if (!(scaled < 1099511627776.0)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= 1e-3) return false;
+  auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  for (int i = 0; i < decimals; ++i, units /= 10) *--p = static_cast<char>('0' + units % 10);
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  if (std::signbit(value)) *--p = '-';
+  out.assign(p, end);
+  return true;
+}
+
+// The text of "%.*f" in the C locale (which to_chars promises too) without printf's cost:
+// reports format hundreds of thousands of cells.
 std::string printFixed(double value, int decimals) {
+  std::string fast;
+  if (printFixedFast(value, decimals, fast)) return fast;
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  return buf;
+  const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) {
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+  }
+  return std::string(buf, result.ptr);
 }
 
 }  // namespace
@@ -56,11 +93,7 @@ std::string formatPrice(double value) {
 
 std::string formatShares(double value) { return formatTrimmed(value, 4); }
 
-std::string formatPercent(double value) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.2f%%", value);
-  return buf;
-}
+std::string formatPercent(double value) { return printFixed(value, 2) + '%'; }
 
 namespace {
 std::string withPlus(double value, std::string text) {

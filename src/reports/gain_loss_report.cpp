@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace pv {
 namespace {
@@ -18,28 +20,64 @@ std::string percentCell(double gain, double base) {
   return base > 1e-9 ? formatPercent(gain / base * 100) : std::string();
 }
 
-bool stillHeld(const PortfolioResult& result, const std::string& symbol) {
-  const auto it = result.positions.find(symbol);
-  return it != result.positions.end() && std::abs(it->second.shares) > 1e-9;
+// What the rows of one symbol's closed lots share, worked out once per symbol: a long history
+// closes tens of thousands of lots over a few hundred symbols.
+struct ClosedSymbol {
+  std::string_view symbol;
+  int rank = 0;  // position in symbol order
+  bool inactive = false;
+  std::string name;
+  std::string shortName;
+};
+
+struct ClosedRow {
+  const RealizedLot* piece;
+  ClosedSymbol* info;
+};
+
+std::vector<ClosedRow> closedRowsInOrder(const DataStore& store, const PortfolioResult& result, DayNumber from,
+                                         DayNumber to, std::vector<ClosedSymbol>& symbols) {
+  std::unordered_map<std::string_view, size_t> index;
+  std::vector<std::pair<const RealizedLot*, size_t>> pieces;
+  for (const RealizedLot& piece : result.realized) {
+    if (!inRange(piece.closeDate, from, to)) continue;
+    const auto [it, added] = index.try_emplace(piece.symbol, symbols.size());
+    if (added) symbols.push_back({piece.symbol, 0, false, {}, {}});
+    pieces.emplace_back(&piece, it->second);
+  }
+  std::vector<ClosedSymbol*> bySymbol;
+  for (ClosedSymbol& info : symbols) {
+    const std::string symbol(info.symbol);
+    const auto position = result.positions.find(symbol);
+    info.inactive = position == result.positions.end() || std::abs(position->second.shares) <= 1e-9;
+    info.name = nameWithShort(store, symbol, false);
+    info.shortName = nameWithShort(store, symbol, true);
+    bySymbol.push_back(&info);
+  }
+  std::sort(bySymbol.begin(), bySymbol.end(), [](const ClosedSymbol* a, const ClosedSymbol* b) { return a->symbol < b->symbol; });
+  for (size_t i = 0; i < bySymbol.size(); ++i) bySymbol[i]->rank = static_cast<int>(i);
+
+  std::vector<ClosedRow> rows;
+  rows.reserve(pieces.size());
+  for (const auto& [piece, at] : pieces) rows.push_back({piece, &symbols[at]});
+  std::stable_sort(rows.begin(), rows.end(), [](const ClosedRow& a, const ClosedRow& b) {
+    return a.piece->closeDate != b.piece->closeDate ? a.piece->closeDate < b.piece->closeDate : a.info->rank < b.info->rank;
+  });
+  return rows;
 }
 
 void addClosedLots(Report& report, const DataStore& store, const PortfolioResult& result, DayNumber from, DayNumber to) {
-  std::vector<const RealizedLot*> closed;
-  for (const RealizedLot& piece : result.realized)
-    if (inRange(piece.closeDate, from, to)) closed.push_back(&piece);
-  std::stable_sort(closed.begin(), closed.end(), [](const RealizedLot* a, const RealizedLot* b) {
-    return a->closeDate != b->closeDate ? a->closeDate < b->closeDate : a->symbol < b->symbol;
-  });
-
+  std::vector<ClosedSymbol> symbols;
+  const std::vector<ClosedRow> closed = closedRowsInOrder(store, result, from, to, symbols);
   double cost = 0, proceeds = 0, shortTerm = 0, longTerm = 0;
-  for (const RealizedLot* piece : closed) {
+  for (const auto& [piece, info] : closed) {
     const double gain = piece->proceeds - piece->cost;
     const bool longTermPiece = isLongTerm(*piece);
     (longTermPiece ? longTerm : shortTerm) += gain;
     cost += piece->cost;
     proceeds += piece->proceeds;
-    const int flags = (piece->isShort ? kFlagShort : 0) | (stillHeld(result, piece->symbol) ? 0 : kFlagInactive);
-    report.addRow({piece->symbol, nameWithShort(store, piece->symbol, piece->isShort), formatDate(piece->openDate),
+    const int flags = (piece->isShort ? kFlagShort : 0) | (info->inactive ? kFlagInactive : 0);
+    report.addRow({piece->symbol, piece->isShort ? info->shortName : info->name, formatDate(piece->openDate),
                    formatDate(piece->closeDate), formatShares(piece->shares), formatMoney(piece->cost),
                    formatMoney(piece->proceeds), formatMoney(gain), percentCell(gain, piece->cost),
                    longTermPiece ? "Long" : "Short"},
