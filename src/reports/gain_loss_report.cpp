@@ -60,9 +60,15 @@ std::vector<ClosedRow> closedRowsInOrder(const DataStore& store, const Portfolio
   std::vector<ClosedRow> rows;
   rows.reserve(pieces.size());
   for (const auto& [piece, at] : pieces) rows.push_back({piece, &symbols[at]});
-  std::stable_sort(rows.begin(), rows.end(), [](const ClosedRow& a, const ClosedRow& b) {
-    return a.piece->closeDate != b.piece->closeDate ? a.piece->closeDate < b.piece->closeDate : a.info->rank < b.info->rank;
-  });
+  const auto byDate = [](const ClosedRow& a, const ClosedRow& b) { return a.piece->closeDate < b.piece->closeDate; };
+  const auto byRank = [](const ClosedRow& a, const ClosedRow& b) { return a.info->rank < b.info->rank; };
+  // One portfolio's pieces come in sale order, already by date: only each day's few need sorting.
+  if (!std::is_sorted(rows.begin(), rows.end(), byDate)) std::stable_sort(rows.begin(), rows.end(), byDate);
+  for (auto day = rows.begin(); day != rows.end();) {
+    const auto next = std::find_if(day, rows.end(), [&](const ClosedRow& r) { return byDate(*day, r); });
+    std::stable_sort(day, next, byRank);
+    day = next;
+  }
   return rows;
 }
 
@@ -77,10 +83,10 @@ void addClosedLots(Report& report, const DataStore& store, const PortfolioResult
     cost += piece->cost;
     proceeds += piece->proceeds;
     const int flags = (piece->isShort ? kFlagShort : 0) | (info->inactive ? kFlagInactive : 0);
-    report.addRow({piece->symbol, piece->isShort ? info->shortName : info->name, formatDate(piece->openDate),
-                   formatDate(piece->closeDate), formatShares(piece->shares), formatMoney(piece->cost),
-                   formatMoney(piece->proceeds), formatMoney(gain), percentCell(gain, piece->cost),
-                   longTermPiece ? "Long" : "Short"},
+    report.addRow(cellsOf(piece->symbol, piece->isShort ? info->shortName : info->name, formatDate(piece->openDate),
+                          formatDate(piece->closeDate), formatShares(piece->shares), formatMoney(piece->cost),
+                          formatMoney(piece->proceeds), formatMoney(gain), percentCell(gain, piece->cost),
+                          longTermPiece ? "Long" : "Short"),
                   kRowOrdinary, gain, flags);
   }
   const double gain = proceeds - cost;
@@ -104,17 +110,13 @@ void addOpenLots(Report& report, const DataStore& store, const QuoteTable& quote
       held.isShort = isShort;
       const char* term = isLongTerm(held) ? "Long" : "Short";
       const int flags = alertAndQuoteFlags(store, quotes, symbol, isShort);
-      std::vector<std::string> cells = {symbol, nameWithShort(store, symbol, isShort), formatDate(lot.date), "",
-                                        formatShares(lot.shares), formatMoney(lot.cost)};
-      if (!quote) {
-        cells.insert(cells.end(), {"no quote", "", "", term});
-        report.addRow(std::move(cells), kRowOrdinary, 0, flags);
-        continue;
-      }
-      const double lotValue = quote->last * lot.shares;
+      const double lotValue = quote ? quote->last * lot.shares : 0;
       const double gain = lotValue - lot.cost;
-      cells.insert(cells.end(), {formatMoney(lotValue), formatMoney(gain), percentCell(gain, std::abs(lot.cost)), term});
-      report.addRow(std::move(cells), kRowOrdinary, gain, flags);
+      report.addRow(cellsOf(symbol, nameWithShort(store, symbol, isShort), formatDate(lot.date), "",
+                            formatShares(lot.shares), formatMoney(lot.cost), quote ? formatMoney(lotValue) : "no quote",
+                            quote ? formatMoney(gain) : "", quote ? percentCell(gain, std::abs(lot.cost)) : "", term),
+                    kRowOrdinary, quote ? gain : 0, flags);
+      if (!quote) continue;
       cost += lot.cost;
       absCost += std::abs(lot.cost);
       value += lotValue;
@@ -156,6 +158,7 @@ Report buildGainLossReport(const DataStore& store, const Node& node, const Quote
   report.signColumns = {7, 8};
 
   const PortfolioResult result = computeNode(node);
+  report.reserve(result.realized.size() + 6);
   report.addRow({"Closed positions", "", "", "", "", "", "", "", "", ""}, kRowHeading, 0, 0);
   addClosedLots(report, store, result, from, to);
   report.addRow({"Open positions", "", "", "", "", "", "", "", "", ""}, kRowHeading, 0, 0);

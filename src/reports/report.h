@@ -2,6 +2,7 @@
 #include "model/day_number.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pv {
@@ -33,7 +34,17 @@ struct Report {
   std::vector<int> rowFlags;
 
   void addRow(std::vector<std::string> cells, int kind, double signOf, int flags);
+  void reserve(size_t rowCount);
 };
+
+// A row's cells, moved in: a braced list would copy every text.
+template <typename... Texts>
+std::vector<std::string> cellsOf(Texts&&... texts) {
+  std::vector<std::string> cells;
+  cells.reserve(sizeof...(texts));
+  (cells.emplace_back(std::forward<Texts>(texts)), ...);
+  return cells;
+}
 
 // The chooser texts.
 const char* reportKindText(ReportKind kind);

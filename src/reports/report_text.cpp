@@ -12,6 +12,13 @@ void Report::addRow(std::vector<std::string> cells, int kind, double signOf, int
   rowFlags.push_back(flags);
 }
 
+void Report::reserve(size_t rowCount) {
+  rows.reserve(rowCount);
+  rowKind.reserve(rowCount);
+  rowSign.reserve(rowCount);
+  rowFlags.reserve(rowCount);
+}
+
 const char* reportKindText(ReportKind kind) {
   switch (kind) {
     case ReportKind::transactions: return "Transactions";
