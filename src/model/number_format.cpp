@@ -58,25 +58,21 @@ void fixedText(double value, int decimals, FixedText& text) {
   text.end = text.buf + std::clamp(length, 0, static_cast<int>(sizeof text.buf) - 1);
 }
 
-std::string printFixed(double value, int decimals) {
-  FixedText text;
-  fixedText(value, decimals, text);
-  return std::string(text.view());
-}
-
 }  // namespace
 
 bool isZero(double value) { return value > -1e-9 && value < 1e-9; }
 
 std::string formatTrimmed(double value, int decimals) {
   if (!std::isfinite(value)) return "0";
-  std::string s = printFixed(value, decimals);
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
+  FixedText text;
+  fixedText(value, decimals, text);
+  std::string_view s = text.view();
+  if (s.find('.') != std::string_view::npos) {
+    while (!s.empty() && s.back() == '0') s.remove_suffix(1);
+    if (!s.empty() && s.back() == '.') s.remove_suffix(1);
   }
-  if (s == "-0") s = "0";
-  return s;
+  if (s == "-0") return "0";
+  return std::string(s);
 }
 
 std::string formatGrouped(double value, int decimals) {
