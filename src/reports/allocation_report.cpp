@@ -6,6 +6,7 @@
 #include "model/datastore.h"
 #include "model/number_format.h"
 #include "model/quote.h"
+#include "model/text_utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,15 +41,6 @@ std::string portfolioLabel(const Node& portfolio, const std::vector<const Node*>
   const auto sameName = std::count_if(portfolios.begin(), portfolios.end(),
                                       [&](const Node* p) { return p->name == portfolio.name; });
   return sameName > 1 ? DataStore::nodePath(portfolio) : portfolio.name;
-}
-
-const char* groupingWord(AllocationGrouping grouping) {
-  switch (grouping) {
-    case AllocationGrouping::symbol: return "symbol";
-    case AllocationGrouping::category: return "category";
-    case AllocationGrouping::portfolio: return "portfolio";
-  }
-  return "";
 }
 
 struct Accumulation {
@@ -90,7 +82,7 @@ Report buildAllocationReport(const DataStore& store, const Node& node, const Quo
                              AllocationGrouping grouping) {
   Report report;
   report.title = "Allocation - " + node.name;
-  report.subtitle = std::string("By ") + groupingWord(grouping) + ", at the last price";
+  report.subtitle = "By " + lowerAscii(groupingText(grouping)) + ", at the last price";
   report.columns = {"Symbol", "Name", "Market Value", "Cost", "Gain", "Weight"};
   if (grouping != AllocationGrouping::symbol) report.columns[0] = groupingText(grouping);
   report.rightAligned = {false, false, true, true, true, true};
