@@ -19,9 +19,9 @@ namespace {
 constexpr std::chrono::seconds kPatience{60};
 
 struct Histories {
-  PriceHistories node;                // symbols with data only
+  PriceHistories node;  // symbols with data only
   std::vector<PricePoint> benchmark;
-  std::vector<std::string> failed;    // the node's symbols that brought no data
+  std::vector<std::string> failed;  // the node's symbols that brought no data
   bool benchmarkFailed = false;
 };
 
@@ -60,8 +60,12 @@ nlohmann::json pointsJson(const std::vector<PerfPoint>& points, size_t base) {
   nlohmann::json list = nlohmann::json::array();
   for (size_t i = base; i < points.size(); ++i) {
     const PerfPoint& p = points[i];
-    list.push_back({{"day", formatDate(p.day)}, {"value", p.value}, {"netInvested", p.netInvested},
-                    {"income", p.income}, {"twr", p.twr}, {"hasHoldings", p.hasHoldings}});
+    list.push_back({{"day", formatDate(p.day)},
+                    {"value", p.value},
+                    {"netInvested", p.netInvested},
+                    {"income", p.income},
+                    {"twr", p.twr},
+                    {"hasHoldings", p.hasHoldings}});
   }
   return list;
 }
@@ -121,7 +125,9 @@ int runPerformance(const std::vector<std::string>& raw) {
 
   if (!json) {
     std::cout << summary << "\n";
-    if (mwr) std::cout << "Money-weighted return " << formatSignedPercent(mwr->percent) << (mwr->annualised ? " a year" : "") << "\n";
+    if (mwr)
+      std::cout << "Money-weighted return " << formatSignedPercent(mwr->percent) << (mwr->annualised ? " a year" : "")
+                << "\n";
     if (!status.empty()) std::cout << status << "\n";
     return kExitOk;
   }

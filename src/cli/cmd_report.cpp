@@ -43,9 +43,12 @@ nlohmann::json reportJson(const Report& report) {
                     {"kind", report.rowKind[i]},
                     {"sign", report.rowSign[i]},
                     {"flags", report.rowFlags[i]}});
-  return {{"title", report.title},           {"subtitle", report.subtitle},
-          {"columns", report.columns},       {"rightAligned", report.rightAligned},
-          {"signColumns", report.signColumns}, {"rows", rows}};
+  return {{"title", report.title},
+          {"subtitle", report.subtitle},
+          {"columns", report.columns},
+          {"rightAligned", report.rightAligned},
+          {"signColumns", report.signColumns},
+          {"rows", rows}};
 }
 
 void printText(const Report& report) {

@@ -38,8 +38,8 @@ class Groups {
 };
 
 std::string portfolioLabel(const Node& portfolio, const std::vector<const Node*>& portfolios) {
-  const auto sameName = std::count_if(portfolios.begin(), portfolios.end(),
-                                      [&](const Node* p) { return p->name == portfolio.name; });
+  const auto sameName =
+      std::count_if(portfolios.begin(), portfolios.end(), [&](const Node* p) { return p->name == portfolio.name; });
   return sameName > 1 ? DataStore::nodePath(portfolio) : portfolio.name;
 }
 
@@ -118,8 +118,9 @@ Report buildAllocationReport(const DataStore& store, const Node& node, const Quo
   }
   const auto weight = [value](double part) { return value > 1e-9 ? formatPercent(part / value * 100) : std::string(); };
   for (const Group& g : groups)
-    report.addRow({g.key, g.name, formatMoney(g.value), formatMoney(g.cost), formatMoney(g.value - g.cost), weight(g.value)},
-                  kRowOrdinary, g.value - g.cost, g.flags);
+    report.addRow(
+        {g.key, g.name, formatMoney(g.value), formatMoney(g.cost), formatMoney(g.value - g.cost), weight(g.value)},
+        kRowOrdinary, g.value - g.cost, g.flags);
   const std::string leftOut =
       sums.withoutQuote > 0 ? std::to_string(sums.withoutQuote) + " holdings without a quote are left out" : "";
   report.addRow({"Total", leftOut, formatMoney(value), formatMoney(cost), formatMoney(value - cost),

@@ -54,7 +54,8 @@ std::vector<ClosedRow> closedRowsInOrder(const DataStore& store, const Portfolio
     info.shortName = nameWithShort(store, symbol, true);
     bySymbol.push_back(&info);
   }
-  std::sort(bySymbol.begin(), bySymbol.end(), [](const ClosedSymbol* a, const ClosedSymbol* b) { return a->symbol < b->symbol; });
+  std::sort(bySymbol.begin(), bySymbol.end(),
+            [](const ClosedSymbol* a, const ClosedSymbol* b) { return a->symbol < b->symbol; });
   for (size_t i = 0; i < bySymbol.size(); ++i) bySymbol[i]->rank = static_cast<int>(i);
 
   std::vector<ClosedRow> rows;
@@ -72,7 +73,8 @@ std::vector<ClosedRow> closedRowsInOrder(const DataStore& store, const Portfolio
   return rows;
 }
 
-void addClosedLots(Report& report, const DataStore& store, const PortfolioResult& result, DayNumber from, DayNumber to) {
+void addClosedLots(Report& report, const DataStore& store, const PortfolioResult& result, DayNumber from,
+                   DayNumber to) {
   std::vector<ClosedSymbol> symbols;
   const std::vector<ClosedRow> closed = closedRowsInOrder(store, result, from, to, symbols);
   double cost = 0, proceeds = 0, shortTerm = 0, longTerm = 0;
@@ -90,9 +92,8 @@ void addClosedLots(Report& report, const DataStore& store, const PortfolioResult
                   kRowOrdinary, gain, flags);
   }
   const double gain = proceeds - cost;
-  report.addRow({"Realized total",
-                 "Short-term " + formatMoney(shortTerm) + ", long-term " + formatMoney(longTerm), "", "", "",
-                 formatMoney(cost), formatMoney(proceeds), formatMoney(gain), percentCell(gain, cost), ""},
+  report.addRow({"Realized total", "Short-term " + formatMoney(shortTerm) + ", long-term " + formatMoney(longTerm), "",
+                 "", "", formatMoney(cost), formatMoney(proceeds), formatMoney(gain), percentCell(gain, cost), ""},
                 kRowTotal, gain, 0);
 }
 
@@ -153,7 +154,8 @@ Report buildGainLossReport(const DataStore& store, const Node& node, const Quote
   Report report;
   report.title = "Gain/Loss - " + node.name;
   report.subtitle = rangeText(from, to) + " (closed lots by sale date; open positions at the last price)";
-  report.columns = {"Symbol", "Name", "Acquired", "Sold", "Shares", "Cost", "Proceeds / Value", "Gain", "Gain %", "Term"};
+  report.columns = {"Symbol",           "Name", "Acquired", "Sold", "Shares", "Cost",
+                    "Proceeds / Value", "Gain", "Gain %",   "Term"};
   report.rightAligned = {false, false, false, false, true, true, true, true, true, false};
   report.signColumns = {7, 8};
 

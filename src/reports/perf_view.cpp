@@ -14,9 +14,9 @@ struct PeriodRow {
 };
 
 constexpr PeriodRow kPeriods[kPerfPeriodCount] = {
-    {"1 Month", "1M", 1},       {"3 Months", "3M", 3}, {"6 Months", "6M", 6},   {"Year to Date", "YTD", 0},
-    {"1 Year", "1Y", 12},       {"3 Years", "3Y", 36}, {"5 Years", "5Y", 60}, {"10 Years", "10Y", 120},
-    {"All", "All", 0},
+    {"1 Month", "1M", 1},       {"3 Months", "3M", 3},    {"6 Months", "6M", 6},
+    {"Year to Date", "YTD", 0}, {"1 Year", "1Y", 12},     {"3 Years", "3Y", 36},
+    {"5 Years", "5Y", 60},      {"10 Years", "10Y", 120}, {"All", "All", 0},
 };
 
 const PeriodRow& row(PerfPeriod period) { return kPeriods[static_cast<int>(period)]; }
@@ -65,8 +65,8 @@ DayNumber periodStart(PerfPeriod period, const std::vector<PerfPoint>& points) {
 }
 
 size_t basePointIndex(const std::vector<PerfPoint>& points, DayNumber start) {
-  const auto after = std::upper_bound(points.begin(), points.end(), start,
-                                      [](DayNumber d, const PerfPoint& p) { return d < p.day; });
+  const auto after =
+      std::upper_bound(points.begin(), points.end(), start, [](DayNumber d, const PerfPoint& p) { return d < p.day; });
   size_t base = after == points.begin() ? 0 : static_cast<size_t>(after - points.begin()) - 1;
   while (base + 1 < points.size() && !points[base].hasHoldings && points[base].value <= 1e-9) ++base;
   return base;
@@ -137,8 +137,8 @@ std::string perfSummaryText(const std::vector<PerfPoint>& points, size_t base, c
   return text;
 }
 
-std::string perfStatusText(std::vector<std::string> withoutHistory, const std::string& benchmark,
-                           bool benchmarkFailed, int skippedDays) {
+std::string perfStatusText(std::vector<std::string> withoutHistory, const std::string& benchmark, bool benchmarkFailed,
+                           int skippedDays) {
   std::sort(withoutHistory.begin(), withoutHistory.end());
   withoutHistory.erase(std::unique(withoutHistory.begin(), withoutHistory.end()), withoutHistory.end());
   std::erase(withoutHistory, benchmark);

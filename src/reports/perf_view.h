@@ -55,7 +55,7 @@ std::string perfSummaryText(const std::vector<PerfPoint>& points, size_t base, c
                             const std::optional<double>& benchmarkReturn);
 // The status label once nothing is pending: symbols without history, a missing benchmark, and
 // the days the time-weighted chain left out, so that none is dropped silently.
-std::string perfStatusText(std::vector<std::string> withoutHistory, const std::string& benchmark,
-                           bool benchmarkFailed, int skippedDays);
+std::string perfStatusText(std::vector<std::string> withoutHistory, const std::string& benchmark, bool benchmarkFailed,
+                           int skippedDays);
 
 }  // namespace pv

@@ -1,7 +1,7 @@
 #include "reports/performance.h"
 
-#include "reports/report_symbols.h"
 #include "model/records.h"
+#include "reports/report_symbols.h"
 
 #include <algorithm>
 #include <map>
@@ -14,11 +14,14 @@ using T = TransactionType;
 
 bool tradesShares(T type) {
   switch (type) {
-    case T::buy: case T::sell: case T::reinvest: case T::sharesin: case T::sharesout: case T::shortsell:
-    case T::buytocover:
-      return true;
-    default:
-      return false;
+    case T::buy:
+    case T::sell:
+    case T::reinvest:
+    case T::sharesin:
+    case T::sharesout:
+    case T::shortsell:
+    case T::buytocover: return true;
+    default: return false;
   }
 }
 
@@ -48,12 +51,12 @@ std::vector<Entry> replayOrder(const Node& node) {
 // One traded symbol's state while the days are replayed.
 struct Holding {
   const std::vector<PricePoint>* history = nullptr;  // null or empty: no price history
-  size_t cursor = 0;      // points before it are on or before the day being valued
-  double held = 0;        // long shares
-  double lastPrice = 0;   // the last positive transaction price
-  double cashShares = 0;  // short shares in cash-valued portfolios
-  double shortShares = 0; // short shares elsewhere
-  double proceeds = 0;    // their open short proceeds
+  size_t cursor = 0;                                 // points before it are on or before the day being valued
+  double held = 0;                                   // long shares
+  double lastPrice = 0;                              // the last positive transaction price
+  double cashShares = 0;                             // short shares in cash-valued portfolios
+  double shortShares = 0;                            // short shares elsewhere
+  double proceeds = 0;                               // their open short proceeds
 };
 
 class Replay {
@@ -91,8 +94,10 @@ class Replay {
         break;
       case T::reinvest:
         h->held += s;
-        if (p > 0) h->lastPrice = p;
-        else if (s > 0 && a > 0) h->lastPrice = a / s;
+        if (p > 0)
+          h->lastPrice = p;
+        else if (s > 0 && a > 0)
+          h->lastPrice = a / s;
         if (cashValued) m_cash += cashEffect(t);
         break;
       case T::split:
@@ -116,7 +121,9 @@ class Replay {
         flow(-(m * q));
         break;
       }
-      case T::dividend: case T::distribution: case T::interest:
+      case T::dividend:
+      case T::distribution:
+      case T::interest:
         if (cashValued) {
           m_cash += a;
         } else {
@@ -127,7 +134,8 @@ class Replay {
       case T::fee:
         if (cashValued) m_cash -= std::abs(a);
         break;
-      case T::deposit: case T::withdrawal:
+      case T::deposit:
+      case T::withdrawal:
         if (cashValued) {
           const double c = cashEffect(t);
           m_cash += c;

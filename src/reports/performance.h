@@ -13,8 +13,8 @@ struct PerfPoint {
   DayNumber day = 0;
   double value = 0;
   double netInvested = 0;
-  double income = 0;     // cumulative; only from portfolios valued without cash
-  double twr = 1;        // the chained growth factor since the first day
+  double income = 0;  // cumulative; only from portfolios valued without cash
+  double twr = 1;     // the chained growth factor since the first day
   bool hasHoldings = false;
   // The chain left this day out: money was there on one side of the day only (no value at its
   // start, or none at its end), so it has no return.

@@ -30,7 +30,7 @@ struct Report {
   std::vector<int> signColumns;
   std::vector<std::vector<std::string>> rows;
   std::vector<int> rowKind;
-  std::vector<int> rowSign;   // -1, 0 or +1
+  std::vector<int> rowSign;  // -1, 0 or +1
   std::vector<int> rowFlags;
 
   void addRow(std::vector<std::string> cells, int kind, double signOf, int flags);

@@ -1,8 +1,8 @@
 #include "reports/report_symbols.h"
 
-#include "reports/report.h"
 #include "model/datastore.h"
 #include "model/quote.h"
+#include "reports/report.h"
 
 namespace pv {
 namespace {

@@ -1,7 +1,7 @@
 #include "reports/report.h"
 
-#include "reports/csv_table.h"
 #include "model/text_utils.h"
+#include "reports/csv_table.h"
 
 namespace pv {
 

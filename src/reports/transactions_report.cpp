@@ -12,7 +12,9 @@ namespace {
 
 using T = TransactionType;
 
-bool oneOf(T type, std::initializer_list<T> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
+bool oneOf(T type, std::initializer_list<T> types) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
 
 bool isTrade(T type) { return oneOf(type, {T::buy, T::sell, T::shortsell, T::buytocover}); }
 
@@ -57,14 +59,15 @@ Report buildTransactionsReport(const DataStore& store, const Node& node, DayNumb
   for (const auto& [t, portfolio] : listed) {
     const double effect = cashEffect(*t);
     cash += effect;
-    report.addRow({formatDate(t->date), portfolio->name, transactionTypeDisplay(*t), t->symbol,
-                   store.companyName(t->symbol), sharesCell(*t), priceCell(*t),
-                   t->fees > 0 ? formatMoney(t->fees) : std::string(), amountCell(*t),
-                   effect != 0 ? formatMoney(effect) : std::string(), t->note},
-                  kRowOrdinary, 0, 0);
+    report.addRow(
+        {formatDate(t->date), portfolio->name, transactionTypeDisplay(*t), t->symbol, store.companyName(t->symbol),
+         sharesCell(*t), priceCell(*t), t->fees > 0 ? formatMoney(t->fees) : std::string(), amountCell(*t),
+         effect != 0 ? formatMoney(effect) : std::string(), t->note},
+        kRowOrdinary, 0, 0);
   }
-  report.addRow({"", "", "Total", "", std::to_string(listed.size()) + " transactions", "", "", "", "", formatMoney(cash), ""},
-                kRowTotal, 0, 0);
+  report.addRow(
+      {"", "", "Total", "", std::to_string(listed.size()) + " transactions", "", "", "", "", formatMoney(cash), ""},
+      kRowTotal, 0, 0);
   return report;
 }
 

@@ -33,7 +33,8 @@ TEST(CliReport, CsvIsTheExportTextOfTheSameReport) {
       {{"transactions", "--from", "2024-01-03", "--to", "2024-06-03"},
        buildTransactionsReport(store, household, from, to)},
       {{"gains"}, buildGainLossReport(store, household, quotes, 0, 0)},
-      {{"allocation", "--by", "category"}, buildAllocationReport(store, household, quotes, AllocationGrouping::category)},
+      {{"allocation", "--by", "category"},
+       buildAllocationReport(store, household, quotes, AllocationGrouping::category)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

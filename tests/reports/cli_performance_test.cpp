@@ -29,8 +29,12 @@ std::string dailyReply(const std::string& symbol, const std::vector<std::pair<co
     volume.push_back(1000);
   }
   const nlohmann::json result = {
-      {"meta", {{"currency", "USD"}, {"symbol", symbol}, {"gmtoffset", -18000}, {"dataGranularity", "1d"},
-                {"regularMarketPrice", closes.back().second}}},
+      {"meta",
+       {{"currency", "USD"},
+        {"symbol", symbol},
+        {"gmtoffset", -18000},
+        {"dataGranularity", "1d"},
+        {"regularMarketPrice", closes.back().second}}},
       {"timestamp", timestamps},
       {"indicators",
        {{"quote", {{{"open", close}, {"high", close}, {"low", close}, {"close", close}, {"volume", volume}}}},
@@ -80,8 +84,12 @@ TEST_F(CliPerformance, ValuesTheHistoryFromTheLoaderThenFromItsCache) {
       ++asked[symbol];
     }
     if (symbol == "AAA")
-      return ServerReply(200, {}, dailyReply("AAA", {{"2024-01-02", 100}, {"2024-01-03", 105}, {"2024-01-04", 110},
-                                                     {"2024-01-05", 111}, {"2024-01-08", 112}}));
+      return ServerReply(200, {},
+                         dailyReply("AAA", {{"2024-01-02", 100},
+                                            {"2024-01-03", 105},
+                                            {"2024-01-04", 110},
+                                            {"2024-01-05", 111},
+                                            {"2024-01-08", 112}}));
     if (symbol == "BRK-B") return ServerReply(200, {}, dailyReply("BRK-B", {{"2024-01-02", 300}, {"2024-01-03", 300}}));
     return ServerReply(404, {}, "<html>gone</html>");
   });
@@ -104,9 +112,10 @@ TEST_F(CliPerformance, ValuesTheHistoryFromTheLoaderThenFromItsCache) {
   EXPECT_EQ(online["benchmarkFailed"], true);
   EXPECT_EQ(online["benchmark"]["symbol"], "SPY");
   EXPECT_TRUE(online["benchmark"]["growth"].empty());
-  EXPECT_EQ(online["status"],
-            "No price history for ZZZ: valued at the last transaction price.  Benchmark SPY not found.  1 day without a "
-            "value at the start left out of the time-weighted return.");
+  EXPECT_EQ(
+      online["status"],
+      "No price history for ZZZ: valued at the last transaction price.  Benchmark SPY not found.  1 day without a "
+      "value at the start left out of the time-weighted return.");
   EXPECT_EQ(online["summary"].get<std::string>().rfind("2024-01-02 to ", 0), 0u);
   EXPECT_TRUE(online["moneyWeightedReturn"]["annualised"]);
   EXPECT_EQ(asked["AAA"], 1);

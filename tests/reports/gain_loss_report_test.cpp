@@ -42,8 +42,8 @@ TEST_F(GainLossReportTest, ClosedLotsTotalsTermsAndGreyForSymbolsNoLongerHeld) {
   EXPECT_EQ(r.rows[3][8], "7.14%");
   EXPECT_EQ(r.rowSign[3], 1);
 
-  EXPECT_EQ(r.rows[5], (std::vector<std::string>{"HELD", "", "2023-01-10", "", "6", "60.00", "96.00", "36.00", "60.00%",
-                                                 "Long"}));
+  EXPECT_EQ(r.rows[5],
+            (std::vector<std::string>{"HELD", "", "2023-01-10", "", "6", "60.00", "96.00", "36.00", "60.00%", "Long"}));
   EXPECT_EQ(r.rows[6][7], "36.00");
 }
 
@@ -102,11 +102,12 @@ TEST_F(GainLossReportTest, ShortPositionsAreFlaggedAndGainAgainstTheProceeds) {
 }
 
 TEST_F(GainLossReportTest, IncomeOfTheRangeByKind) {
-  add(a, {txn(1, "2024-01-02", T::buy, "DIV", 10, 10), txn(2, "2024-02-01", T::dividend, "DIV", 0, 0, 0, 5),
-          txn(3, "2024-02-02", T::reinvest, "DIV", 1, 12), txn(4, "2024-02-03", T::reinvest, "DIV", 1, 12, 0, 11),
-          test::distribution(5, "2024-02-04", "DIV", DistributionKind::cgshort, 3),
-          test::distribution(6, "2024-02-05", "DIV", DistributionKind::roc, 100),
-          txn(7, "2024-02-06", T::interest, "", 0, 0, 0, 0.5), txn(8, "2025-01-01", T::dividend, "DIV", 0, 0, 0, 1000)});
+  add(a,
+      {txn(1, "2024-01-02", T::buy, "DIV", 10, 10), txn(2, "2024-02-01", T::dividend, "DIV", 0, 0, 0, 5),
+       txn(3, "2024-02-02", T::reinvest, "DIV", 1, 12), txn(4, "2024-02-03", T::reinvest, "DIV", 1, 12, 0, 11),
+       test::distribution(5, "2024-02-04", "DIV", DistributionKind::cgshort, 3),
+       test::distribution(6, "2024-02-05", "DIV", DistributionKind::roc, 100),
+       txn(7, "2024-02-06", T::interest, "", 0, 0, 0, 0.5), txn(8, "2025-01-01", T::dividend, "DIV", 0, 0, 0, 1000)});
   const Report r = build(day("2024-02-01"), day("2024-12-31"));
   EXPECT_EQ(r.rows.back()[1], "Dividends 28.00, distributions 3.00, interest 0.50");
   EXPECT_EQ(r.rows.back()[7], "31.50");

@@ -1,5 +1,5 @@
-#include "reports/perf_view.h"
 #include "reports/performance.h"
+#include "reports/perf_view.h"
 #include "transaction_builder.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +20,14 @@ std::vector<PricePoint> closes(std::initializer_list<std::pair<const char*, doub
 class PerformanceTest : public testing::Test {
  protected:
   Node& portfolio(std::vector<Transaction> txns, bool trackCash = false) {
-    Node& p = test::adopt(root, test::portfolioNode(static_cast<std::int64_t>(root.children.size()) + 10, LotMethod::fifo,
-                                                    std::move(txns)));
+    Node& p = test::adopt(root, test::portfolioNode(static_cast<std::int64_t>(root.children.size()) + 10,
+                                                    LotMethod::fifo, std::move(txns)));
     p.trackCash = trackCash;
     return p;
   }
-  PerfResult compute(const char* last) { return computePerformance(root, histories, firstTransactionDay(root), day(last)); }
+  PerfResult compute(const char* last) {
+    return computePerformance(root, histories, firstTransactionDay(root), day(last));
+  }
   static void expectPoint(const PerfPoint& p, const char* date, double value, double netInvested, double twr) {
     SCOPED_TRACE(date);
     EXPECT_EQ(p.day, day(date));
@@ -41,8 +43,8 @@ class PerformanceTest : public testing::Test {
 TEST_F(PerformanceTest, FullSaleThenADividendKeepsTheReturnAndCountsTheSkippedDay) {
   portfolio({txn(1, "2024-01-02", T::buy, "AAA", 10, 100), txn(2, "2024-01-04", T::sell, "AAA", 10, 110),
              txn(3, "2024-01-08", T::dividend, "AAA", 0, 0, 0, 5)});
-  histories["AAA"] = closes({{"2024-01-02", 100}, {"2024-01-03", 105}, {"2024-01-04", 110}, {"2024-01-05", 111},
-                             {"2024-01-08", 112}});
+  histories["AAA"] =
+      closes({{"2024-01-02", 100}, {"2024-01-03", 105}, {"2024-01-04", 110}, {"2024-01-05", 111}, {"2024-01-08", 112}});
   const PerfResult r = compute("2024-01-08");
   ASSERT_EQ(r.points.size(), 5u);
   expectPoint(r.points[0], "2024-01-02", 1000, 1000, 1);
@@ -57,8 +59,9 @@ TEST_F(PerformanceTest, FullSaleThenADividendKeepsTheReturnAndCountsTheSkippedDa
   EXPECT_TRUE(r.points[4].skipped);
   EXPECT_EQ(skippedDays(r.points, 0), 1);
   EXPECT_NEAR(timeWeightedReturn(r.points, 0), 10, 1e-9);
-  EXPECT_EQ(perfSummaryText(r.points, 0, "", std::nullopt),
-            "2024-01-02 to 2024-01-08:  value 0.00,  net invested -105.00,  gain +105.00,  time-weighted return +10.00%");
+  EXPECT_EQ(
+      perfSummaryText(r.points, 0, "", std::nullopt),
+      "2024-01-02 to 2024-01-08:  value 0.00,  net invested -105.00,  gain +105.00,  time-weighted return +10.00%");
 }
 
 TEST_F(PerformanceTest, DepositsAndWithdrawalsMidPeriodInACashPortfolio) {
@@ -145,8 +148,10 @@ TEST(PerfView, PeriodStartsAndTheBaseSkipsLeadingEmptyDays) {
     PerfPeriod period;
     const char* start;
   };
-  const Case cases[] = {{PerfPeriod::month1, "2024-02-29"}, {PerfPeriod::months3, "2023-12-31"},
-                        {PerfPeriod::yearToDate, "2024-01-01"}, {PerfPeriod::years10, "2023-12-29"},
+  const Case cases[] = {{PerfPeriod::month1, "2024-02-29"},
+                        {PerfPeriod::months3, "2023-12-31"},
+                        {PerfPeriod::yearToDate, "2024-01-01"},
+                        {PerfPeriod::years10, "2023-12-29"},
                         {PerfPeriod::all, "2023-12-29"}};
   for (const Case& c : cases) EXPECT_EQ(periodStart(c.period, points), day(c.start)) << perfPeriodText(c.period);
   EXPECT_EQ(basePointIndex(points, day("2024-01-01")), 0u);
@@ -190,7 +195,8 @@ TEST(PerfView, StatusListsUpToSixSymbolsAMissingBenchmarkAndSkippedDays) {
             "No price history for A, B: valued at the last transaction price.  Benchmark SPY not found.");
   EXPECT_EQ(perfStatusText({"G", "F", "E", "D", "C", "B", "A"}, "", false, 0),
             "No price history for A, B, C, D, E, F, ...: valued at the last transaction price.");
-  EXPECT_EQ(perfStatusText({}, "", false, 1), "1 day without a value at the start left out of the time-weighted return.");
+  EXPECT_EQ(perfStatusText({}, "", false, 1),
+            "1 day without a value at the start left out of the time-weighted return.");
   EXPECT_EQ(perfStatusText({}, "SPY", true, 2),
             "Benchmark SPY not found.  2 days without a value at the start left out of the time-weighted return.");
 }

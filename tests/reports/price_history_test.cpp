@@ -1,6 +1,6 @@
+#include "reports/price_history.h"
 #include "chart/quote_series.h"
 #include "reports/money_weighted_return.h"
-#include "reports/price_history.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ TEST(PricePoints, SplitStampedAfterItsDaysBarLeavesThatBarAlone) {
   QuoteSeries s;
   s.gmtoffset = -4 * 3600;
   // Closes are split-adjusted: the 2:1 split of June 10 halves the closes before it.
-  s.bars = {{at("2024-06-07", 13, 30), 0, 0, 0, 50, 49, 0},  {at("2024-06-10", 13, 30), 0, 0, 0, 51, 0, 0},
-            {at("2024-06-11", 13, 30), 0, 0, 0, 0, 0, 0},    {at("2024-06-11", 13, 30), 0, 0, 0, 52, 52, 0},
-            {at("2024-06-11", 19, 45), 0, 0, 0, 53, 53, 0},  {at("2024-06-12", 1, 0), 0, 0, 0, 54, 54, 0}};
+  s.bars = {{at("2024-06-07", 13, 30), 0, 0, 0, 50, 49, 0}, {at("2024-06-10", 13, 30), 0, 0, 0, 51, 0, 0},
+            {at("2024-06-11", 13, 30), 0, 0, 0, 0, 0, 0},   {at("2024-06-11", 13, 30), 0, 0, 0, 52, 52, 0},
+            {at("2024-06-11", 19, 45), 0, 0, 0, 53, 53, 0}, {at("2024-06-12", 1, 0), 0, 0, 0, 54, 54, 0}};
   s.splits = {{at("2024-06-10", 20, 0), 2, 1}, {at("2024-06-11", 20, 0), 3, 0}};
   const auto points = pricePointsFromSeries(s);
   ASSERT_EQ(points.size(), 3u);

@@ -27,7 +27,8 @@ TEST_F(TransactionsReportTest, RowsOfAllPortfoliosInDateOrderWithInclusiveBounds
   EXPECT_EQ(r.rows[1][8], "7.25");
   EXPECT_EQ(r.rows[3][8], "80.00");
   EXPECT_EQ(r.rows[3][9], "78.00");
-  EXPECT_EQ(r.rows.back(), (std::vector<std::string>{"", "", "Total", "", "4 transactions", "", "", "", "", "-37.75", ""}));
+  EXPECT_EQ(r.rows.back(),
+            (std::vector<std::string>{"", "", "Total", "", "4 transactions", "", "", "", "", "-37.75", ""}));
   EXPECT_EQ(r.rowKind, (std::vector<int>{0, 0, 0, 0, 2}));
   EXPECT_EQ(r.rowSign, (std::vector<int>(5, 0)));
   EXPECT_TRUE(r.signColumns.empty());
