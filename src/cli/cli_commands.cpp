@@ -9,8 +9,10 @@ CliCommand checkCommand();
 CliCommand importCommand();
 CliCommand indicatorsCommand();
 CliCommand normalizeCommand();
+CliCommand performanceCommand();
 CliCommand positionsCommand();
 CliCommand quotesCommand();
+CliCommand reportCommand();
 CliCommand rowsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
@@ -20,8 +22,10 @@ const std::vector<CliCommand>& cliCommands() {
       importCommand(),
       indicatorsCommand(),
       normalizeCommand(),
+      performanceCommand(),
       positionsCommand(),
       quotesCommand(),
+      reportCommand(),
       rowsCommand(),
   };
   return commands;

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <chrono>
 #include <iostream>
-#include <optional>
 
 #include "chart/chart_cache.h"
 #include "chart/chart_file.h"
@@ -11,18 +10,19 @@
 #include "chart/loader_clock.h"
 #include "chart/series_offsets.h"
 #include "cli/cli_args.h"
+#include "cli/cli_chart_load.h"
 #include "cli/cli_command.h"
 #include "cli/cli_json.h"
 #include "model/day_number.h"
-#include "model/queued_ui_dispatcher.h"
-#include "model/settings_store.h"
 #include "model/text_utils.h"
 #include "model/path_text.h"
 #include "net/cookie_jar.h"
-#include "net/http_client.h"
 
 namespace pv::cli {
 namespace {
+
+// The loader answers every request itself, after its own retries and time-outs.
+constexpr std::chrono::seconds kNoDeadline = std::chrono::hours(24);
 
 // The shortest text that reads back to the same double.
 std::string priceText(double value) {
@@ -93,46 +93,6 @@ int report(const ChartResult& result, bool json) {
   return result.hasData && !result.failed ? kExitOk : kExitServiceFailure;
 }
 
-// Asks the loader as a chart window does and waits for its answer.
-ChartResult loadChart(const std::string& symbol, int interval, int range) {
-  // No settings store here: the defaults, with PENNYVALE_SERVICES and PENNYVALE_CA_BUNDLE over them.
-  startHttpClient(MemorySettingsStore());
-  HttpClient& client = httpClient();
-  if (!client.configProblem().empty()) std::cerr << "pennyvale-cli: " << client.configProblem() << "\n";
-  QueuedUiDispatcher ui;
-  ChartDataLoader loader(client, ui, chartCacheFolder(), systemLoaderClock());
-  const ReceiverToken window = makeReceiverToken();
-  std::optional<ChartResult> received;
-  ChartRequest request;
-  request.symbol = symbol;
-  request.interval = interval;
-  request.range = range;
-  request.priority = true;
-  request.listener = {window, 1, [&received](ChartResult result) { received = std::move(result); }};
-  loader.StartLoader();
-  loader.RequestChart(request);
-  // A new process holds nothing in memory, so exactly one answer comes: from the disk cache or a download.
-  while (!received) {
-    ui.waitForPost(std::chrono::milliseconds(200));
-    ui.runPending();
-  }
-  loader.StopLoader();
-  return std::move(*received);
-}
-
-ChartResult cachedChart(const std::string& symbol, int interval, int range) {
-  ChartResult result;
-  result.symbol = symbol;
-  auto series = std::make_shared<QuoteSeries>();
-  if (ReadCacheFile(chartCacheFolder(), symbol, interval, range, *series)) {
-    result.hasData = result.fromCache = true;
-    result.series = std::move(series);
-  } else {
-    result.error = "No cached chart data";
-  }
-  return result;
-}
-
 int chartFromFile(const std::string& path, bool json) {
   ChartResult result;
   auto series = std::make_shared<QuoteSeries>();
@@ -166,7 +126,8 @@ int runChart(const std::vector<std::string>& raw) {
   if (interval < 0) return failInput("--interval must be 1m, 5m, 15m, 30m, 1h, D, W or M");
   const int range = rangeFromShortName(args.value("range", "1Y"));
   if (range < 0) return failInput("--range must be 1D, 5D, 1M, 3M, 6M, YTD, 1Y, 3Y, 5Y, 10Y or All");
-  const ChartResult result = args.has("offline") ? cachedChart(symbol, interval, range) : loadChart(symbol, interval, range);
+  const ChartResult result = args.has("offline") ? cachedChart(symbol, interval, range)
+                                                : loadCharts({symbol}, interval, range, true, kNoDeadline).front();
   return report(result, json);
 }
 

@@ -3,11 +3,9 @@
 #include "accounting/node_traits.h"
 #include "accounting/result_json.h"
 #include "cli/cli_json.h"
+#include "cli/cli_quote_file.h"
 #include "cli/cli_node_lookup.h"
 #include "model/number_format.h"
-#include "model/write_file_atomic.h"
-#include "model/quote.h"
-#include "net/quote_cache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,17 +13,6 @@
 
 namespace pv::cli {
 namespace {
-
-// The network core's cache reader; the CLI only insists that the file can be read at all.
-bool readQuoteCacheFile(const std::filesystem::path& path, QuoteTable& table, std::string& error) {
-  std::string bytes;
-  if (!readWholeFile(path, bytes).ok()) {
-    error = pathText(path) + ": cannot be read";
-    return false;
-  }
-  readQuoteCache(bytes, table);
-  return true;
-}
 
 // Characters, not bytes: names may carry accents.
 size_t utf8Length(const std::string& text) {

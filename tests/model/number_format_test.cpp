@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 
 namespace pv {
 namespace {
@@ -63,6 +66,32 @@ TEST(RecordCodes, KeysAndLabels) {
   EXPECT_TRUE(isSecurityType(TransactionType::sharesout));
   EXPECT_FALSE(isSecurityType(TransactionType::interest));
   EXPECT_TRUE(isSecurityType(TransactionType::shortsell));
+}
+
+// The formatters round by integer arithmetic where that is safe; they must still print every
+// value exactly as printf does, halves and near-halves included.
+TEST(NumberFormat, DigitsMatchPrintfAcrossMagnitudesAndNearHalves) {
+  std::mt19937_64 rng(7);
+  std::vector<double> values = {0.125, 0.375, 2.675, 1.005, 1e-7, -0.001, 1099511627.775, 1e12 + 0.5, 5e15, -0.0};
+  for (int i = 0; i < 200000; ++i) {
+    const int decimals = static_cast<int>(rng() % 7);
+    const double unit = std::pow(10.0, -decimals);
+    const double base = static_cast<double>(static_cast<std::int64_t>(rng() % 2000000000) - 1000000000) * unit;
+    values.push_back(base + unit / 2);                                       // a half, as near as doubles get
+    values.push_back(std::nextafter(base + unit / 2, 1e300));
+    values.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 90) - 70));
+  }
+  char expected[512];
+  for (const double v : values) {
+    std::snprintf(expected, sizeof expected, "%.2f%%", v);
+    ASSERT_EQ(formatPercent(v), expected) << v;
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+      std::snprintf(expected, sizeof expected, "%.*f", decimals, std::fabs(v));
+      std::string grouped = formatGrouped(std::fabs(v), decimals);
+      std::erase(grouped, ',');
+      ASSERT_EQ(grouped, expected) << v << " with " << decimals;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "reports/report.h"
+
+#include <gtest/gtest.h>
+
+namespace pv {
+namespace {
+
+TEST(RangeText, EachCombinationOfBounds) {
+  const DayNumber jan = parseDate("2024-01-05"), mar = parseDate("2024-03-31");
+  EXPECT_EQ(rangeText(0, 0), "All dates");
+  EXPECT_EQ(rangeText(0, mar), "Through 2024-03-31");
+  EXPECT_EQ(rangeText(jan, 0), "From 2024-01-05");
+  EXPECT_EQ(rangeText(jan, mar), "2024-01-05 to 2024-03-31");
+}
+
+TEST(InRange, BoundsAreInclusiveAndZeroIsOpen) {
+  const DayNumber from = parseDate("2024-01-05"), to = parseDate("2024-01-10");
+  EXPECT_TRUE(inRange(from, from, to));
+  EXPECT_TRUE(inRange(to, from, to));
+  EXPECT_FALSE(inRange(from - 1, from, to));
+  EXPECT_FALSE(inRange(to + 1, from, to));
+  EXPECT_TRUE(inRange(from - 1000, 0, to));
+  EXPECT_TRUE(inRange(to + 1000, from, 0));
+}
+
+Report sample() {
+  Report r;
+  r.title = "Gain/Loss - Mine / Theirs: \"A\"?";
+  r.columns = {"Name", "Value", "Weight"};
+  r.rightAligned = {false, true, true};
+  r.addRow({"Acme, Inc.", "1,234.50", "12.30%"}, kRowOrdinary, 1, 0);
+  r.addRow({"Say \"hi\"", "-1,000,000.00", "no quote"}, kRowTotal, 0, 0);
+  r.addRow({"1,234.50", "(5.00)", ""}, kRowOrdinary, 0, 0);
+  return r;
+}
+
+TEST(ReportCsv, NumbersLoseGroupingOnlyInRightAlignedColumnsAndCellsAreQuoted) {
+  EXPECT_EQ(reportCsv(sample()),
+            "\xEF\xBB\xBFName,Value,Weight\r\n"
+            "\"Acme, Inc.\",1234.5,12.3%\r\n"
+            "\"Say \"\"hi\"\"\",-1000000,no quote\r\n"
+            "\"1,234.50\",-5,\r\n");
+}
+
+TEST(ReportClipboardText, CellsAsShownSeparatedByTabs) {
+  EXPECT_EQ(reportClipboardText(sample()),
+            "Name\tValue\tWeight\r\n"
+            "Acme, Inc.\t1,234.50\t12.30%\r\n"
+            "Say \"hi\"\t-1,000,000.00\tno quote\r\n"
+            "1,234.50\t(5.00)\t\r\n");
+}
+
+TEST(ReportFileName, DropsSeparatorsAndForbiddenCharacters) {
+  EXPECT_EQ(reportFileName(sample()), "GainLoss - Mine Theirs A.csv");
+}
+
+TEST(ReportRows, SignFollowsTheValueBeyondATinyTolerance) {
+  Report r;
+  for (const double v : {5.0, -0.01, 1e-10, -1e-10}) r.addRow({}, kRowOrdinary, v, 0);
+  EXPECT_EQ(r.rowSign, (std::vector<int>{1, -1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace pv
