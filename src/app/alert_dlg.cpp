@@ -8,6 +8,7 @@
 #include "model/text_utils.h"
 #include "model/quote.h"
 #include "platform/qt_text.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,9 +80,7 @@ CAlertDlg::CAlertDlg(const DataStore& store, const QuoteTable& quotes, Alert ale
   form->addRow(QStringLiteral("Note:"), m_note);
   form->addRow(QString(), m_enabled);
   form->addRow(QString(), m_now);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CAlertDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = okCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(hint);

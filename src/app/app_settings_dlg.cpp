@@ -1,5 +1,7 @@
 #include "app/app_settings_dlg.h"
 
+#include "widgets/dialog_buttons.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,9 +61,7 @@ CAppSettingsDlg::CAppSettingsDlg(const AppSettings& settings, const QString& dat
   folderRow->addWidget(folder, 1);
   folderRow->addWidget(open);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CAppSettingsDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = okCancelRow(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(refreshRow);

@@ -1,8 +1,8 @@
 // The frame's commands that create and change transactions, watch items and categories.
 #include "app/main_frame.h"
 
-#include "app/name_dlg.h"
-#include "app/number_field.h"
+#include "widgets/name_dlg.h"
+#include "widgets/number_field.h"
 #include "app/portfolio_picker.h"
 #include "app/quote_list.h"
 #include "app/quote_updater.h"

@@ -2,7 +2,7 @@
 
 #include "app/app_icons.h"
 #include "app/command_ids.h"
-#include "app/theme.h"
+#include "widgets/theme.h"
 #include "model/datastore.h"
 #include "model/number_format.h"
 #include "model/text_utils.h"

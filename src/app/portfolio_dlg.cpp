@@ -1,10 +1,11 @@
 #include "app/portfolio_dlg.h"
 
-#include "app/number_field.h"
+#include "widgets/number_field.h"
 #include "model/record_codes.h"
 #include "model/records.h"
 #include "model/text_utils.h"
 #include "platform/qt_text.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,9 +46,7 @@ CPortfolioDlg::CPortfolioDlg(Node& portfolio, QWidget* parent)
           .arg(portfolio.transactions.size()),
       this);
   count->setWordWrap(true);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CPortfolioDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = okCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(m_trackCash);

@@ -1,7 +1,7 @@
 #include "app/portfolio_picker.h"
 
-#include "app/name_dlg.h"
-#include "app/number_field.h"
+#include "widgets/name_dlg.h"
+#include "widgets/number_field.h"
 #include "model/datastore.h"
 #include "platform/qt_text.h"
 

@@ -6,7 +6,7 @@
 #include "accounting/node_traits.h"
 #include "app/command_ids.h"
 #include "app/quote_list_delegate.h"
-#include "app/theme.h"
+#include "widgets/theme.h"
 #include "model/app_settings.h"
 #include "model/datastore.h"
 #include "model/settings_store.h"

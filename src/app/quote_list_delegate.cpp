@@ -2,7 +2,7 @@
 
 #include "app/app_icons.h"
 #include "app/quote_list.h"
-#include "app/theme.h"
+#include "widgets/theme.h"
 #include "platform/qt_text.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "app/transaction_dlg.h"
 
 #include "accounting/lot_choices.h"
-#include "app/number_field.h"
+#include "widgets/number_field.h"
 #include "app/portfolio_picker.h"
-#include "app/symbol_field.h"
+#include "widgets/symbol_field.h"
 #include "accounting/transaction_layout.h"
 #include "accounting/transaction_validation.h"
 #include "model/datastore.h"
@@ -11,6 +11,7 @@
 #include "model/record_codes.h"
 #include "model/text_utils.h"
 #include "platform/qt_text.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,9 +128,7 @@ void CTransactionDlg::buildControls() {
   m_hint = new QLabel(this);
   m_hint->setObjectName(QStringLiteral("hint"));
   m_hint->setWordWrap(true);
-  m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(m_buttons, &QDialogButtonBox::accepted, this, &CTransactionDlg::accept);
-  connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  m_buttons = okCancelRow(this);
 
   m_sharesLabel = fieldLabel("&Shares:", m_shares, this);
   m_priceLabel = fieldLabel("&Price:", m_price, this);

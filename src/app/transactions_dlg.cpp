@@ -1,7 +1,7 @@
 #include "app/transactions_dlg.h"
 
 #include "accounting/list_cells.h"
-#include "app/number_field.h"
+#include "widgets/number_field.h"
 #include "app/portfolio_picker.h"
 #include "accounting/transaction_cells.h"
 #include "app/transaction_entry.h"

@@ -1,9 +1,10 @@
 #include "app/watch_item_dlg.h"
 
-#include "app/number_field.h"
-#include "app/symbol_field.h"
+#include "widgets/number_field.h"
+#include "widgets/symbol_field.h"
 #include "model/text_utils.h"
 #include "platform/qt_text.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -57,9 +58,7 @@ CWatchItemDlg::CWatchItemDlg(const DataStore& store, const WatchItem& item, bool
                                          "use the price at the next quote update."),
                           this);
   hint->setWordWrap(true);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CWatchItemDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = okCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(hint);

@@ -1,7 +1,7 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/nav_tree.h"
-#include "app/name_dlg.h"
+#include "widgets/name_dlg.h"
 #include "app/portfolio_app.h"
 #include "app/portfolio_dlg.h"
 #include "app/quote_list.h"

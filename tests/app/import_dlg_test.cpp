@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "widgets/theme.h"
 #include "dialog_driver.h"
 #include "import/import_file.h"
 #include "import/ui/import_dlg.h"

@@ -1,5 +1,5 @@
 #include "app/transaction_dlg.h"
-#include "app/theme.h"
+#include "widgets/theme.h"
 #include "accounting/transaction_layout.h"
 #include "dialog_driver.h"
 #include "model/datastore.h"

@@ -1,13 +1,14 @@
 #include "import/ui/import_dlg.h"
 
 #include "accounting/position_engine.h"
-#include "app/name_dlg.h"
 #include "import/held_shares.h"
 #include "import/layout_overrides.h"
 #include "import/ui/import_rows_model.h"
 #include "model/datastore.h"
 #include "model/text_utils.h"
 #include "platform/qt_text.h"
+#include "widgets/message_boxes.h"
+#include "widgets/name_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,6 @@
 namespace pv {
 namespace {
 
-const QString kTitle = QStringLiteral("Pennyvale");
 constexpr int kMaxListedColumns = 200;
 constexpr int kSampleRows = 30;
 
@@ -213,8 +213,7 @@ void CImportDlg::buildControls() {
 bool CImportDlg::load() {
   const Status opened = openImportFile(m_path, m_file.kind, m_file);
   if (!opened.ok()) {
-    if (opened.kind == StatusKind::ioError) QMessageBox::critical(this, kTitle, toQt(opened.text));
-    else QMessageBox::warning(this, kTitle, toQt(opened.text));
+    showFailure(this, opened);
     return false;
   }
   m_suppress = true;
@@ -346,7 +345,7 @@ void CImportDlg::layoutChosen(int index) {
   if (m_suppress || !m_initialised || index < 0) return;
   std::string notice;
   m_file.layout = chooseLayout(m_file.table, m_file.layout, layoutNames()[static_cast<size_t>(index)], notice);
-  if (!notice.empty()) QMessageBox::information(this, kTitle, toQt(notice));
+  if (!notice.empty()) QMessageBox::information(this, appTitle(), toQt(notice));
   setLayoutControls();
   reconvert(Refill::columnsAndAccounts);
 }
@@ -415,7 +414,7 @@ void CImportDlg::accountChosen() {
 void CImportDlg::setSymbol() {
   const int at = m_rowsModel->resultIndex(m_rows->currentIndex().row());
   if (at < 0) {
-    QMessageBox::information(this, kTitle, QStringLiteral("Select a row first."));
+    QMessageBox::information(this, appTitle(), QStringLiteral("Select a row first."));
     return;
   }
   const ImportRow& row = m_result.rows[static_cast<size_t>(at)];
@@ -426,7 +425,7 @@ void CImportDlg::setSymbol() {
   if (dialog.exec() != QDialog::Accepted) return;
   const std::string symbol = normalizeSymbol(fromQt(dialog.text()));
   if (symbol.empty()) {
-    QMessageBox::warning(this, kTitle, QStringLiteral("That is not a valid symbol."));
+    warnUser(this, QStringLiteral("That is not a valid symbol."));
     return;
   }
   assignSymbol(m_result, static_cast<size_t>(at), symbol, m_assignments);
@@ -448,14 +447,14 @@ Node* CImportDlg::chooseTarget() {
         "The file is a holdings snapshot: its positions are added as opening positions on top of what the "
         "portfolio already holds.\n\nImport into this portfolio anyway?");
     if (m_result.holdsPositions && !portfolio->transactions.empty() &&
-        QMessageBox::question(this, kTitle, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+        QMessageBox::question(this, appTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
             QMessageBox::Yes)
       return nullptr;
     return portfolio;
   }
   const std::string name = trimText(fromQt(m_newName->text()));
   if (name.empty()) {
-    QMessageBox::warning(this, kTitle, QStringLiteral("Enter a name for the new portfolio."));
+    warnUser(this, QStringLiteral("Enter a name for the new portfolio."));
     m_newName->setFocus();
     return nullptr;
   }
@@ -469,7 +468,7 @@ void CImportDlg::accept() {
   const bool anyChecked = std::any_of(m_result.rows.begin(), m_result.rows.end(),
                                       [&](const ImportRow& row) { return row.checked && inAccount(row, filter); });
   if (!anyChecked) {
-    QMessageBox::warning(this, kTitle, QStringLiteral("No rows are checked."));
+    warnUser(this, QStringLiteral("No rows are checked."));
     return;
   }
   Node* portfolio = chooseTarget();
@@ -478,7 +477,7 @@ void CImportDlg::accept() {
   m_store.markDirty();
   m_store.save(SaveNotice::tellUser);
   const std::vector<std::string> warnings = computePortfolio(*portfolio).warnings;
-  QMessageBox::information(this, kTitle, toQt(importReport(counts, portfolio->name, warnings)));
+  QMessageBox::information(this, appTitle(), toQt(importReport(counts, portfolio->name, warnings)));
   m_preselected = portfolio->id;
   QDialog::accept();
 }

@@ -1,4 +1,4 @@
-#include "app/symbol_field.h"
+#include "widgets/symbol_field.h"
 
 #include "model/datastore.h"
 #include "model/text_utils.h"

@@ -1,7 +1,8 @@
-#include "app/name_dlg.h"
+#include "widgets/name_dlg.h"
 
 #include "model/text_utils.h"
 #include "platform/qt_text.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,9 +23,7 @@ CNameDlg::CNameDlg(const QString& title, const QString& prompt, const QString& p
   m_combo->setEditText(proposed);
   m_combo->lineEdit()->selectAll();
   label->setBuddy(m_combo);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CNameDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = okCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(m_combo);

@@ -1,4 +1,4 @@
-#include "app/number_field.h"
+#include "widgets/number_field.h"
 
 #include "model/number_format.h"
 #include "model/text_utils.h"
@@ -41,6 +41,5 @@ QDateEdit* makeDatePicker(QWidget* parent) {
   return picker;
 }
 
-void warnUser(QWidget* parent, const QString& text) { QMessageBox::warning(parent, appTitle(), text); }
 
 }  // namespace pv

@@ -1,4 +1,4 @@
-#include "app/dark_field_style.h"
+#include "widgets/dark_field_style.h"
 
 #include <QStyleFactory>
 #include <QStyleOption>

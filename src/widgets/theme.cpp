@@ -1,6 +1,6 @@
-#include "app/theme.h"
+#include "widgets/theme.h"
 
-#include "app/dark_field_style.h"
+#include "widgets/dark_field_style.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/message_boxes.h"
 #include "model/day_number.h"
 
 #include <QDate>
@@ -22,7 +23,5 @@ DayNumber fromQDate(const QDate& date);
 QDateEdit* makeDatePicker(QWidget* parent);
 
 // The title of every message box the dialogs show.
-inline QString appTitle() { return QStringLiteral("Pennyvale"); }
-void warnUser(QWidget* parent, const QString& text);
 
 }  // namespace pv
