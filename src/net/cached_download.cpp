@@ -39,8 +39,8 @@ bool cachedFileIsFresh(const fs::path& file, std::chrono::seconds maxAge, std::i
 
 CachedDownload fetchCachedFile(HttpClient& client, const CachedDownloadRequest& request) {
   CachedDownload result;
-  if (cachedFileIsFresh(request.file, request.maxAge, request.now) && readWholeFile(request.file, result.body).ok() &&
-      !result.body.empty()) {
+  if (!request.forceDownload && cachedFileIsFresh(request.file, request.maxAge, request.now) &&
+      readWholeFile(request.file, result.body).ok() && !result.body.empty()) {
     result.origin = DownloadOrigin::fromCache;
     return result;
   }

@@ -24,6 +24,8 @@ struct CachedDownloadRequest {
   // Looks at a downloaded body before it replaces the file: a refused body (an error page, a
   // short list) leaves the file as it was. Null accepts any non-empty body.
   std::function<bool(std::string_view body)> accept;
+  // Downloads even while the file is fresh (a refresh the caller decided on).
+  bool forceDownload = false;
   // False leaves writing an accepted body to the caller, for files that must change together.
   bool writeFile = true;
 };

@@ -20,13 +20,14 @@ size_t countListedEntries(std::string_view text, std::string_view symbolColumn) 
   return parseListedFile(text, symbolColumn, scratch);
 }
 
-// Fetches one file without writing it: both must pass before either replaces its file.
+// Fetches one file without writing it: both must pass before either replaces its file. The
+// caller found the pair stale, so even a younger one of them is downloaded again.
 CachedDownload fetchListedFile(HttpClient& client, const std::string& path, const fs::path& file,
                                std::string_view symbolColumn, std::int64_t now) {
   CachedDownloadRequest request;
   request.url = "https://" + client.hosts().symbolsHost + path;
   request.file = file;
-  request.maxAge = 0s;  // a refresh was asked for: the file on disk does not count
+  request.forceDownload = true;
   request.byteLimit = kDownloadLimit;
   request.timeoutMs = kDownloadTimeoutMs;
   request.now = now;
@@ -57,7 +58,6 @@ DirectoryDownload downloadSymbolDirectory(HttpClient& client, const fs::path& fo
   // A file that cannot be written leaves the old one; the new directory is used all the same.
   DirectoryDownload result;
   for (const auto& [download, file] : {std::pair{&nasdaq, &nasdaqFile}, std::pair{&other, &otherFile}}) {
-    if (download->origin != DownloadOrigin::fresh) continue;
     if (const Status written = writeFileAtomic(*file, download->body); !written.ok() && result.status.ok())
       result.status = written;
   }
