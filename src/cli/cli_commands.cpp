@@ -12,6 +12,7 @@ CliCommand normalizeCommand();
 CliCommand positionsCommand();
 CliCommand quotesCommand();
 CliCommand rowsCommand();
+CliCommand symbolsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
@@ -23,6 +24,7 @@ const std::vector<CliCommand>& cliCommands() {
       positionsCommand(),
       quotesCommand(),
       rowsCommand(),
+      symbolsCommand(),
   };
   return commands;
 }
