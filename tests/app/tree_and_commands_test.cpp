@@ -56,6 +56,14 @@ class TreeAndCommandsTest : public QObject {
     QCOMPARE(QString::fromStdString(researchPageName(symbol.toStdString())), page);
   }
 
+  void researchPageUrls() {
+    const std::string site = "https://maker.test/";
+    QCOMPARE(QString::fromStdString(researchPageUrl(site, "VTI", true)), QStringLiteral("https://maker.test/etfs/vti.html"));
+    QCOMPARE(QString::fromStdString(researchPageUrl(site, "BRK.B", false)),
+             QStringLiteral("https://maker.test/stocks/brk-b.html"));
+    QCOMPARE(QString::fromStdString(researchPageUrl(site, "^GSPC", true)), QString());
+  }
+
   void tradesForTheChartMarkers() {
     // The group: every portfolio's trades, named; sorted by day; dividends left out.
     const auto group = tradesForSymbol(store(), store().findNode(100), "aapl");
