@@ -122,4 +122,10 @@ std::vector<SymbolSuggestion> CSymbolDirectory::suggest(std::string_view text, s
   return rows;
 }
 
+std::string CSymbolDirectory::symbolForCompanyName(std::string_view name) const {
+  for (const SymbolSuggestion& row : suggest(name, 3))
+    if (equalsNoCase(row.name, name)) return row.symbol;
+  return {};
+}
+
 }  // namespace pv

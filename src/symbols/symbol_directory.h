@@ -42,6 +42,10 @@ class CSymbolDirectory {
   // ETFs, and warrants and other special issues only when their symbol is typed in full.
   std::vector<SymbolSuggestion> suggest(std::string_view text, size_t maxCount) const;
 
+  // The symbol of a company known by exactly this name (ASCII case aside) among the first three
+  // suggestions for it; "" when there is none. Guesses the symbols of imported rows.
+  std::string symbolForCompanyName(std::string_view name) const;
+
  private:
   // What the suggestions compare, worked out once per load rather than once per keystroke.
   struct Folded {

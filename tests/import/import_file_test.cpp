@@ -50,8 +50,8 @@ TEST(ImportFile, OpensUtf16WithoutAByteOrderMark) {
     std::string bytes;
     for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
     ImportFile file;
-    const ImportOpenStatus status = openImportBytes(bytes, ImportKind::csv, file);
-    ASSERT_TRUE(status.ok) << status.error;
+    const Status status = openImportBytes(bytes, ImportKind::csv, file);
+    ASSERT_TRUE(status.ok()) << status.text;
     const ImportResult result = convertImport(file);
     ASSERT_EQ(result.rows.size(), 2u);
     EXPECT_EQ(result.rows[1].transaction.symbol, "BBB");

@@ -80,5 +80,20 @@ TEST(Suggest, RowsCarryTheEntrysNameAndFlags) {
   EXPECT_TRUE(directory().suggest("aapb", 1).at(0).isEtf);
 }
 
+TEST(SymbolForCompanyName, OnlyAnExactNameAmongTheFirstThree) {
+  const struct {
+    const char* name;
+    const char* symbol;
+  } cases[] = {
+      {"Apple Inc.", "AAPL"},
+      {"APPLE INC.", "AAPL"},
+      {"Apple", ""},                        // a prefix of the name is no match
+      {"Berkshire Hathaway Inc.", "BRK.B"},
+      {"Abcd Corp", "ABCD"},                // the warrant of the same name is never offered
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(directory().symbolForCompanyName(c.name), c.symbol) << c.name;
+}
+
 }  // namespace
 }  // namespace pv

@@ -8,6 +8,7 @@
 #include "model/datastore.h"
 #include "model/text_utils.h"
 #include "platform/qt_text.h"
+#include "symbols/symbol_directory_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,9 +261,9 @@ void CImportDlg::fillChoosers() {
 
 void CImportDlg::convert() {
   m_result = convertImport(m_file);
-  // The symbol directory's name search would complete more symbols here; until it exists only
-  // the user's own assignments do.
   applySymbolAssignments(m_result, m_assignments);
+  const auto directory = symbolDirectory().get();
+  completeSymbolsByName(m_result, [&directory](const std::string& name) { return directory->symbolForCompanyName(name); });
 }
 
 void CImportDlg::setLayoutControls() {
