@@ -19,16 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWords[] = {"Acme",   "Global",  "Holdings", "Therapeutics", "Bancorp", "Energy", "Capital",
+const char* const kWords[] = {"Acme",    "Global", "Holdings", "Therapeutics", "Bancorp", "Energy",  "Capital",
                               "Systems", "Pharma", "Realty",   "Partners",     "Trust",   "Digital", "Medical",
-                              "Apex",   "Summit",  "Pacific",  "Atlantic",     "Micro",   "Labs",    "Resources"};
-const char* const kTails[] = {" Inc. - Common Stock", " Corp. - Class A Common Stock", " Ltd - Ordinary Shares",
-                              " plc - American Depositary Shares", " Inc. - Warrant", " Acquisition Corp - Units"};
+                              "Apex",    "Summit", "Pacific",  "Atlantic",     "Micro",   "Labs",    "Resources"};
+const char* const kTails[] = {" Inc. - Common Stock",   " Corp. - Class A Common Stock",
+                              " Ltd - Ordinary Shares", " plc - American Depositary Shares",
+                              " Inc. - Warrant",        " Acquisition Corp - Units"};
 
 // Distinct symbols of 3 letters for the first 17,576 numbers, 4 letters after.
 std::string symbolFor(int number) {
   std::string symbol;
-  for (int n = number; symbol.size() < 3 || n > 0; n /= 26) symbol.insert(symbol.begin(), static_cast<char>('A' + n % 26));
+  for (int n = number; symbol.size() < 3 || n > 0; n /= 26)
+    symbol.insert(symbol.begin(), static_cast<char>('A' + n % 26));
   return symbol;
 }
 

@@ -29,9 +29,8 @@ int runUpdate(const CliArgs& args) {
   startHttpClient(MemorySettingsStore());
   HttpClient& client = httpClient();
   if (!client.configProblem().empty()) std::cerr << "pennyvale-cli: " << client.configProblem() << "\n";
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const DirectoryDownload download = downloadSymbolDirectory(client, dataFolder(), now);
   if (!download.status.ok()) {
     std::cerr << "pennyvale-cli: " << download.status.text << "\n";
@@ -47,7 +46,8 @@ int runSuggest(const CliArgs& args) {
   const auto rows = loadDirectoryFiles(dataFolder())->suggest(text, kSuggestionRows);
   if (args.has("json")) {
     nlohmann::json list = nlohmann::json::array();
-    for (const SymbolSuggestion& row : rows) list.push_back({{"symbol", row.symbol}, {"name", row.name}, {"etf", row.isEtf}});
+    for (const SymbolSuggestion& row : rows)
+      list.push_back({{"symbol", row.symbol}, {"name", row.name}, {"etf", row.isEtf}});
     printJson(list);
     return kExitOk;
   }

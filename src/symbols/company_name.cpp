@@ -19,15 +19,20 @@ size_t findSpacedPhrase(std::string_view lower, std::string_view phrase) {
   return std::string_view::npos;
 }
 
-constexpr std::array<std::string_view, 10> kShareClassPhrases = {
-    "new common stock",           "common stock", "common shares",
-    "ordinary shares",            "american depositary shares", "american depository shares",
-    "ads",                        "shares of beneficial interest", "capital stock",
-    "subordinate voting shares"};
+constexpr std::array<std::string_view, 10> kShareClassPhrases = {"new common stock",
+                                                                 "common stock",
+                                                                 "common shares",
+                                                                 "ordinary shares",
+                                                                 "american depositary shares",
+                                                                 "american depository shares",
+                                                                 "ads",
+                                                                 "shares of beneficial interest",
+                                                                 "capital stock",
+                                                                 "subordinate voting shares"};
 
 constexpr std::array<std::string_view, 12> kSpecialIssueWords = {
-    "warrant", "warrants", "right",     "rights",     "unit",      "units",
-    "preferred", "note",   "notes",     "debenture",  "debentures", "depositary shares each"};
+    "warrant",   "warrants", "right", "rights",    "unit",       "units",
+    "preferred", "note",     "notes", "debenture", "debentures", "depositary shares each"};
 
 }  // namespace
 
@@ -48,7 +53,8 @@ std::string cleanCompanyName(std::string_view securityName) {
   }
   while (!result.empty() && (result.back() == ',' || result.back() == ';')) result.pop_back();
   constexpr std::string_view kTheSuffix = " (The)";
-  if (result.size() > kTheSuffix.size() && std::string_view(result).substr(result.size() - kTheSuffix.size()) == kTheSuffix)
+  if (result.size() > kTheSuffix.size() &&
+      std::string_view(result).substr(result.size() - kTheSuffix.size()) == kTheSuffix)
     result = "The " + result.substr(0, result.size() - kTheSuffix.size());
   return result.empty() ? std::string(t) : result;
 }

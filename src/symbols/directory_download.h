@@ -20,7 +20,7 @@ bool isDirectoryStale(const std::filesystem::path& folder, std::int64_t now);
 
 struct DirectoryDownload {
   std::shared_ptr<const CSymbolDirectory> directory;  // null when the download failed
-  Status status;  // why it failed, or why a downloaded file could not be saved
+  Status status;                                      // why it failed, or why a downloaded file could not be saved
 };
 
 // Downloads both listed-symbol files from the "SymbolsHost" service. Only when each alone gives

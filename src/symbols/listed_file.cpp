@@ -43,10 +43,14 @@ bool readHeader(const std::vector<std::string_view>& header, std::string_view sy
   for (size_t i = 0; i < header.size(); ++i) {
     std::string_view field = header[i];
     if (i == 0 && field.substr(0, 3) == "\xEF\xBB\xBF") field.remove_prefix(3);
-    if (equalsNoCase(field, symbolColumn)) columns.symbol = i;
-    else if (equalsNoCase(field, "Security Name")) columns.name = i;
-    else if (equalsNoCase(field, "ETF")) columns.etf = i;
-    else if (equalsNoCase(field, "Test Issue")) columns.testIssue = i;
+    if (equalsNoCase(field, symbolColumn))
+      columns.symbol = i;
+    else if (equalsNoCase(field, "Security Name"))
+      columns.name = i;
+    else if (equalsNoCase(field, "ETF"))
+      columns.etf = i;
+    else if (equalsNoCase(field, "Test Issue"))
+      columns.testIssue = i;
   }
   if (columns.symbol == kNoColumn || columns.name == kNoColumn) return false;
   for (const size_t index : {columns.symbol, columns.name, columns.etf, columns.testIssue})

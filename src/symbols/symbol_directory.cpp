@@ -45,8 +45,7 @@ struct Match {
 
 }  // namespace
 
-CSymbolDirectory::CSymbolDirectory(std::string_view nasdaqListed, std::string_view otherListed,
-                                   std::int64_t timestamp)
+CSymbolDirectory::CSymbolDirectory(std::string_view nasdaqListed, std::string_view otherListed, std::int64_t timestamp)
     : m_timestamp(timestamp) {
   ListedEntries listed;
   if (!nasdaqListed.empty()) parseListedFile(nasdaqListed, kNasdaqSymbolColumn, listed);
@@ -89,11 +88,16 @@ std::vector<SymbolSuggestion> CSymbolDirectory::suggest(std::string_view text, s
     const std::string& symbol = m_entries[i].symbol;
     const Folded& folded = m_folded[i];
     int tier;
-    if (!s.empty() && symbol == s) tier = 0;
-    else if (!s.empty() && startsWith(symbol, s)) tier = 1;
-    else if (startsWith(folded.lowerName, q)) tier = 2;
-    else if (startsAWord(folded.lowerName, q)) tier = 3;
-    else continue;
+    if (!s.empty() && symbol == s)
+      tier = 0;
+    else if (!s.empty() && startsWith(symbol, s))
+      tier = 1;
+    else if (startsWith(folded.lowerName, q))
+      tier = 2;
+    else if (startsAWord(folded.lowerName, q))
+      tier = 3;
+    else
+      continue;
     if (folded.rank == 2 && tier != 0) continue;
     matches.push_back({tier, folded.rank, i});
   }

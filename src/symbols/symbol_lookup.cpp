@@ -61,8 +61,8 @@ SymbolSearchResult searchSymbols(HttpClient& client, HttpSession* session, std::
   if (response.status == 0) {
     result.errorText = lookupFailureText(response.errorCode);
   } else if (response.status != 200) {
-    result.errorText = "The symbol lookup server answered HTTP " + std::to_string(response.status) +
-                       ". Please try again later.";
+    result.errorText =
+        "The symbol lookup server answered HTTP " + std::to_string(response.status) + ". Please try again later.";
   } else if (response.outcome == TransferOutcome::readFailed) {
     result.errorText = lookupFailureText(response.errorCode);
   } else {
@@ -76,8 +76,8 @@ std::optional<std::vector<SymbolSuggestion>> lookupSymbolsOnline(HttpClient& cli
   const auto session = client.openInetSession(kOnlineTimeoutMs);
   std::string body;
   long status = 0;
-  const HttpGetResult got = client.httpGet(session.get(), symbolLookupUrl(client, query, LookupMatching::contains, true),
-                                           body, kOnlineReplyLimit, status);
+  const HttpGetResult got = client.httpGet(
+      session.get(), symbolLookupUrl(client, query, LookupMatching::contains, true), body, kOnlineReplyLimit, status);
   if (got != HttpGetResult::ok) return std::nullopt;
   std::vector<SymbolSuggestion> rows;
   for (LookupMatch& match : parseLookupReply(body, kOnlineMatchLimit))

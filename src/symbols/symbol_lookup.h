@@ -26,7 +26,8 @@ struct SymbolSearchResult {
 };
 
 // One search of the lookup service (trimmed query; up to 1000 matches) on a session the caller
-// may cancel from another thread (the result of a cancelled search is to be dropped). A reply above 4 MiB is read as far as the limit. Runs on a worker.
+// may cancel from another thread (the result of a cancelled search is to be dropped). A reply above 4 MiB is read as
+// far as the limit. Runs on a worker.
 SymbolSearchResult searchSymbols(HttpClient& client, HttpSession* session, std::string_view query,
                                  LookupMatching matching);
 

@@ -8,7 +8,6 @@ namespace {
 
 bool isDirectoryBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-
 std::string dotsForDashesAndSlashes(std::string text) {
   for (char& c : text)
     if (c == '-' || c == '/') c = '.';
@@ -22,10 +21,14 @@ size_t strictSequenceLength(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   size_t length = 0;
   unsigned cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, cp = lead & 0x1Fu;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, cp = lead & 0x0Fu;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, cp = lead & 0x07u;
-  else return 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2, cp = lead & 0x1Fu;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, cp = lead & 0x0Fu;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, cp = lead & 0x07u;
+  else
+    return 0;
   if (length > bytes.size()) return 0;
   for (size_t k = 1; k < length; ++k) {
     const auto next = static_cast<unsigned char>(bytes[k]);
@@ -44,8 +47,10 @@ bool decodeUtf8(std::string_view bytes, std::string& out, bool replaceFaults) {
   for (size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
-      if (lead == 0) appendUtf8(out, 0xFFFD);
-      else out.push_back(static_cast<char>(lead));
+      if (lead == 0)
+        appendUtf8(out, 0xFFFD);
+      else
+        out.push_back(static_cast<char>(lead));
       ++i;
       continue;
     }
@@ -66,14 +71,20 @@ bool decodeUtf8(std::string_view bytes, std::string& out, bool replaceFaults) {
 
 std::string_view trimDirectoryBlanks(std::string_view text) {
   for (;;) {
-    if (!text.empty() && isDirectoryBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    else if (text.substr(0, 2) == "\xC2\xA0") text.remove_prefix(2);
-    else break;
+    if (!text.empty() && isDirectoryBlank(static_cast<unsigned char>(text.front())))
+      text.remove_prefix(1);
+    else if (text.substr(0, 2) == "\xC2\xA0")
+      text.remove_prefix(2);
+    else
+      break;
   }
   for (;;) {
-    if (!text.empty() && isDirectoryBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    else if (text.size() >= 2 && text.substr(text.size() - 2) == "\xC2\xA0") text.remove_suffix(2);
-    else break;
+    if (!text.empty() && isDirectoryBlank(static_cast<unsigned char>(text.back())))
+      text.remove_suffix(1);
+    else if (text.size() >= 2 && text.substr(text.size() - 2) == "\xC2\xA0")
+      text.remove_suffix(2);
+    else
+      break;
   }
   return text;
 }
@@ -89,8 +100,10 @@ std::string parseSymbolQuery(std::string_view text) {
   if (s.empty() || s.size() > 10 || s.front() < 'A' || s.front() > 'Z' || s.back() == '.') return {};
   int dots = 0;
   for (const char c : s) {
-    if (c == '.') ++dots;
-    else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return {};
+    if (c == '.')
+      ++dots;
+    else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+      return {};
   }
   return dots <= 1 ? s : std::string();
 }

@@ -1,7 +1,7 @@
 #include "app/alert_dlg.h"
 #include "dialog_driver.h"
 #include "model/datastore.h"
-#include "net/quote.h"
+#include "model/quote.h"
 #include "support/temp_folder.h"
 
 #include <QAbstractItemView>
@@ -30,7 +30,7 @@ class AlertDlgTest : public QObject {
  private slots:
   void init() {
     m_store = DataStore();
-    QVERIFY(m_store.loadFromBytes(test::readFile(test::testDataPath("app/populated.json"))).ok);
+    QVERIFY(m_store.loadFromBytes(test::readFile(test::testDataPath("app/populated.json"))).ok());
   }
 
   // What the list offers is what OK stores: every group and portfolio by its path, the node

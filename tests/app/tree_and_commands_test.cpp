@@ -58,7 +58,8 @@ class TreeAndCommandsTest : public QObject {
 
   void researchPageUrls() {
     const std::string site = "https://maker.test/";
-    QCOMPARE(QString::fromStdString(researchPageUrl(site, "VTI", true)), QStringLiteral("https://maker.test/etfs/vti.html"));
+    QCOMPARE(QString::fromStdString(researchPageUrl(site, "VTI", true)),
+             QStringLiteral("https://maker.test/etfs/vti.html"));
     QCOMPARE(QString::fromStdString(researchPageUrl(site, "BRK.B", false)),
              QStringLiteral("https://maker.test/stocks/brk-b.html"));
     QCOMPARE(QString::fromStdString(researchPageUrl(site, "^GSPC", true)), QString());

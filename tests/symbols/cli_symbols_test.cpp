@@ -66,7 +66,8 @@ TEST_F(CliSymbols, UpdateDownloadsBothFilesOrKeepsTheOldOnes) {
   std::string otherBody = test::listedBody(false, 999, "New");
   const std::string nasdaqBody = test::listedBody(true, 1200, "New");
   test::LocalHttpsServer server([&](const test::RecordedRequest& request) {
-    return test::ServerReply(200, {}, request.target.find("nasdaqlisted") != std::string::npos ? nasdaqBody : otherBody);
+    return test::ServerReply(200, {},
+                             request.target.find("nasdaqlisted") != std::string::npos ? nasdaqBody : otherBody);
   });
   ::setenv("PENNYVALE_SERVICES", ("SymbolsHost=" + server.authority()).c_str(), 1);
   ::setenv("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.c_str(), 1);

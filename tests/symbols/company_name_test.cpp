@@ -14,8 +14,7 @@ TEST(CleanCompanyName, RealListingNames) {
       {"Alphabet Inc. - Class A Common Stock", "Alphabet Inc."},
       {"Agilent Technologies, Inc. Common Stock", "Agilent Technologies, Inc."},
       {"Alcoa Corporation Common Stock ", "Alcoa Corporation"},
-      {"Advanced Accelerator Applications S.A. - American Depositary Shares",
-       "Advanced Accelerator Applications S.A."},
+      {"Advanced Accelerator Applications S.A. - American Depositary Shares", "Advanced Accelerator Applications S.A."},
       {"China Zenix Auto International Limited American Depositary Shares, each representing four ordinary shares.",
        "China Zenix Auto International Limited"},
       {"Artius II Acquisition Inc. - Class A Ordinary Shares", "Artius II Acquisition Inc."},
@@ -25,12 +24,12 @@ TEST(CleanCompanyName, RealListingNames) {
       {"Widget Company (The) Common Stock", "The Widget Company"},
       {"XYZ Corp. Common Stock,", "XYZ Corp."},
       {"ABC Trust Units", "ABC Trust Units"},
-      {"Adsboard Inc Common Stock", "Adsboard Inc"},          // "ads" only as a whole word
+      {"Adsboard Inc Common Stock", "Adsboard Inc"},  // "ads" only as a whole word
       {"Acme Commonwealth Holdings", "Acme Commonwealth Holdings"},
       {"Foo Corp ADS", "Foo Corp"},
       {"Bar Trust Shares of Beneficial Interest", "Bar Trust"},
       {"Acme Inc.;", "Acme Inc."},
-      {" ,; ", ",;"},                                        // cleans to nothing: the trimmed text
+      {" ,; ", ",;"},  // cleans to nothing: the trimmed text
       {"(The)", "(The)"},
   };
   for (const auto& c : cases) EXPECT_EQ(cleanCompanyName(c.listed), c.name) << c.listed;

@@ -42,12 +42,10 @@ TEST(DirectoryStaleness, ThreeDaysAndADayInTheFuture) {
     std::int64_t nasdaqAge, otherAge;
     bool stale;
   } cases[] = {
-      {0, 0, false},
-      {259200, 100, false},      // three days exactly
-      {100, 259201, true},       // three days and a second
-      {259201, 0, true},
-      {-86400, 0, false},        // a day in the future
-      {0, -86401, true},         // more than that
+      {0, 0, false},       {259200, 100, false},  // three days exactly
+      {100, 259201, true},                        // three days and a second
+      {259201, 0, true},   {-86400, 0, false},    // a day in the future
+      {0, -86401, true},                          // more than that
   };
   for (const auto& c : cases) {
     setWriteTime(nasdaq, kNow - c.nasdaqAge);

@@ -17,8 +17,7 @@ const std::string kNasdaq = "Symbol|Security Name|ETF\nAAA|Aaa Corp Common Stock
 const std::string kOther = "ACT Symbol|Security Name|ETF\nBBB|Bbb Inc. Common Stock|N\n";
 
 std::int64_t unixSeconds(fs::file_time_type time) {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             fs::file_time_type::clock::to_sys(time).time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::seconds>(fs::file_time_type::clock::to_sys(time).time_since_epoch())
       .count();
 }
 
@@ -55,7 +54,7 @@ TEST(DirectoryFiles, ShippedCopiesSeedOnlyMissingFiles) {
   const fs::path data = root / "data";
   fs::create_directories(program);
   fs::create_directories(data);
-  test::writeFile(program / kNasdaqListedFileName, kNasdaq);            // beside the program
+  test::writeFile(program / kNasdaqListedFileName, kNasdaq);              // beside the program
   test::writeFile(program.parent_path() / kOtherListedFileName, kOther);  // in its parent
   test::writeFile(program.parent_path() / kNasdaqListedFileName, "not this one");
 

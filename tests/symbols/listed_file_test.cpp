@@ -63,9 +63,9 @@ TEST(ListedFile, OtherListedAndOldLayouts) {
 
 TEST(ListedFile, HeadersThatGiveNothing) {
   const char* texts[] = {
-      "Ticker|Security Name\nAAA|Aaa Corp\n",                // no symbol column
-      "Symbol|Name\nAAA|Aaa Corp\n",                         // no name column
-      "ACT Symbol|Security Name\nAAA|Aaa Corp\n",            // the other file's column
+      "Ticker|Security Name\nAAA|Aaa Corp\n",      // no symbol column
+      "Symbol|Name\nAAA|Aaa Corp\n",               // no name column
+      "ACT Symbol|Security Name\nAAA|Aaa Corp\n",  // the other file's column
       "",
       "\n\r\n\n",
   };
@@ -77,8 +77,7 @@ TEST(ListedFile, HeadersThatGiveNothing) {
 
 TEST(SymbolDirectory, TheNasdaqEntryWinsAndKeysFindSpellings) {
   const CSymbolDirectory directory("Symbol|Security Name|ETF\nBRK.B|Nasdaq Name Common Stock|N\nZZZ|Zed ETF|Y\n",
-                                   "ACT Symbol|Security Name|ETF\nBRK.B|Other Name Common Stock|N\nA|Agilent|N\n",
-                                   42);
+                                   "ACT Symbol|Security Name|ETF\nBRK.B|Other Name Common Stock|N\nA|Agilent|N\n", 42);
   EXPECT_EQ(directory.size(), 3u);
   EXPECT_EQ(directory.timestamp(), 42);
   EXPECT_EQ(directory.entries().front().symbol, "A");  // ordered by symbol

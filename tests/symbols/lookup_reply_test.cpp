@@ -8,7 +8,8 @@ namespace {
 
 TEST(LookupReply, LinesQuotesAndSkippedSymbols) {
   const std::string body =
-      "\xEF\xBB\xBF" "GE,General Electric Company\r\n"
+      "\xEF\xBB\xBF"
+      "GE,General Electric Company\r\n"
       "\"BRK B\",Berkshire with a space\n"
       "brk.b,\"Berkshire Hathaway, Inc. \"\"B\"\"\"\n"
       "\n"

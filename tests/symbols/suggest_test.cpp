@@ -54,12 +54,12 @@ TEST(Suggest, TiersAndTheirOrder) {
       {"$msft", {"MSFT"}},
       {"apple inc", {"AAPL"}},
       {"apple", {"AAPL"}},
-      {"abcd", {"ABCD"}},                    // the warrant only when typed in full...
-      {"abcdw", {"ABCDW"}},                  // ...and then first
-      {"acme", {"ACME", "NOTE"}},            // an ETN ranks as an ETF
+      {"abcd", {"ABCD"}},          // the warrant only when typed in full...
+      {"abcdw", {"ABCDW"}},        // ...and then first
+      {"acme", {"ACME", "NOTE"}},  // an ETN ranks as an ETF
       {"brk-b", {"BRK.B"}},
-      {"berkshire", {"BRK.B", "BRK.A"}},     // by cleaned name
-      {"aa$b", {}},                          // not a plain symbol and no query either
+      {"berkshire", {"BRK.B", "BRK.A"}},  // by cleaned name
+      {"aa$b", {}},                       // not a plain symbol and no query either
       {"  ", {}},
       {"qqqqq", {}},
   };
@@ -87,9 +87,9 @@ TEST(SymbolForCompanyName, OnlyAnExactNameAmongTheFirstThree) {
   } cases[] = {
       {"Apple Inc.", "AAPL"},
       {"APPLE INC.", "AAPL"},
-      {"Apple", ""},                        // a prefix of the name is no match
+      {"Apple", ""},  // a prefix of the name is no match
       {"Berkshire Hathaway Inc.", "BRK.B"},
-      {"Abcd Corp", "ABCD"},                // the warrant of the same name is never offered
+      {"Abcd Corp", "ABCD"},  // the warrant of the same name is never offered
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(directory().symbolForCompanyName(c.name), c.symbol) << c.name;

@@ -23,7 +23,8 @@ class SymbolLookupTest : public ::testing::Test {
 
 TEST_F(SymbolLookupTest, SearchSendsTheQueryAndReadsTheMatches) {
   const auto session = client.openHttpSession(15000);
-  const SymbolSearchResult starts = searchSymbols(client, session.get(), " general electric\t", LookupMatching::startsWith);
+  const SymbolSearchResult starts =
+      searchSymbols(client, session.get(), " general electric\t", LookupMatching::startsWith);
   EXPECT_EQ(starts.errorText, "");
   ASSERT_EQ(starts.matches.size(), 2u);
   EXPECT_EQ(starts.matches[1].symbol, "GEHC");
@@ -54,7 +55,8 @@ TEST_F(SymbolLookupTest, FailuresBecomeStatusTexts) {
 
 TEST_F(SymbolLookupTest, OnlineSuggestionsAskForContainsAndKeepTen) {
   body.clear();
-  for (int i = 0; i < 15; ++i) body += "S" + std::string(1, static_cast<char>('A' + i)) + ",Name " + std::to_string(i) + "\n";
+  for (int i = 0; i < 15; ++i)
+    body += "S" + std::string(1, static_cast<char>('A' + i)) + ",Name " + std::to_string(i) + "\n";
   const auto rows = lookupSymbolsOnline(client, "acme holdings");
   ASSERT_TRUE(rows.has_value());
   EXPECT_EQ(rows->size(), 10u);

@@ -263,7 +263,8 @@ void CImportDlg::convert() {
   m_result = convertImport(m_file);
   applySymbolAssignments(m_result, m_assignments);
   const auto directory = symbolDirectory().get();
-  completeSymbolsByName(m_result, [&directory](const std::string& name) { return directory->symbolForCompanyName(name); });
+  completeSymbolsByName(m_result,
+                        [&directory](const std::string& name) { return directory->symbolForCompanyName(name); });
 }
 
 void CImportDlg::setLayoutControls() {
