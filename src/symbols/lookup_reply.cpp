@@ -47,4 +47,12 @@ std::vector<LookupMatch> parseLookupReply(std::string_view body, size_t maxMatch
   return matches;
 }
 
+std::string searchStatusText(size_t matchCount, const std::string& errorText, LookupMatching matching) {
+  if (!errorText.empty()) return errorText;
+  if (matchCount == 0)
+    return matching == LookupMatching::startsWith ? "No matches. Try \"Contains\" or fewer words." : "No matches.";
+  return std::to_string(matchCount) + (matchCount == 1 ? " match" : " matches") +
+         ". Double-click or press Enter to select.";
+}
+
 }  // namespace pv

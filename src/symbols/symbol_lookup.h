@@ -12,8 +12,6 @@ namespace pv {
 class HttpClient;
 class HttpSession;
 
-enum class LookupMatching { startsWith, contains };
-
 // The address of a query on the "LookupHost" service: "/findsymbol.php?search=...&case=V1"
 // for names starting with the query, "&case=V2" for names containing it.
 std::string symbolLookupUrl(const HttpClient& client, std::string_view query, LookupMatching matching,

@@ -37,5 +37,14 @@ TEST(LookupReply, StopsAtTheLimit) {
   EXPECT_TRUE(parseLookupReply("", 10).empty());
 }
 
+TEST(SearchStatusText, CountsHintsAndErrors) {
+  EXPECT_EQ(searchStatusText(1, "", LookupMatching::contains), "1 match. Double-click or press Enter to select.");
+  EXPECT_EQ(searchStatusText(12, "", LookupMatching::startsWith), "12 matches. Double-click or press Enter to select.");
+  EXPECT_EQ(searchStatusText(0, "", LookupMatching::startsWith), "No matches. Try \"Contains\" or fewer words.");
+  EXPECT_EQ(searchStatusText(0, "", LookupMatching::contains), "No matches.");
+  EXPECT_EQ(searchStatusText(0, "Could not connect to the symbol lookup server.", LookupMatching::contains),
+            "Could not connect to the symbol lookup server.");
+}
+
 }  // namespace
 }  // namespace pv
