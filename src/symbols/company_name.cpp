@@ -10,15 +10,6 @@ namespace {
 
 bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// Where " <phrase>" first occurs as whole words at its end (start of the space), or npos.
-size_t findSpacedPhrase(std::string_view lower, std::string_view phrase) {
-  for (size_t at = lower.find(phrase); at != std::string_view::npos; at = lower.find(phrase, at + 1)) {
-    const size_t end = at + phrase.size();
-    if (at > 0 && lower[at - 1] == ' ' && (end == lower.size() || !isAsciiAlnum(lower[end]))) return at - 1;
-  }
-  return std::string_view::npos;
-}
-
 constexpr std::array<std::string_view, 10> kShareClassPhrases = {"new common stock",
                                                                  "common stock",
                                                                  "common shares",
@@ -30,9 +21,22 @@ constexpr std::array<std::string_view, 10> kShareClassPhrases = {"new common sto
                                                                  "capital stock",
                                                                  "subordinate voting shares"};
 
-constexpr std::array<std::string_view, 12> kSpecialIssueWords = {
-    "warrant",   "warrants", "right", "rights",    "unit",       "units",
-    "preferred", "note",     "notes", "debenture", "debentures", "depositary shares each"};
+constexpr std::array<std::string_view, 11> kSpecialIssueWords = {
+    "warrant", "warrants", "right", "rights", "unit", "units", "preferred", "note", "notes", "debenture", "debentures"};
+constexpr std::string_view kDepositaryShares = "depositary shares each";
+
+bool endsAWord(std::string_view text, size_t end) { return end == text.size() || !isAsciiAlnum(text[end]); }
+
+// The first space that a share-class phrase follows as whole words, or npos. One pass over the
+// spaces: names are cleaned for every listed symbol at each load.
+size_t findShareClassPhrase(std::string_view lower) {
+  for (size_t space = lower.find(' '); space != std::string_view::npos; space = lower.find(' ', space + 1)) {
+    const std::string_view rest = lower.substr(space + 1);
+    for (const std::string_view phrase : kShareClassPhrases)
+      if (rest.substr(0, phrase.size()) == phrase && endsAWord(rest, phrase.size())) return space;
+  }
+  return std::string_view::npos;
+}
 
 }  // namespace
 
@@ -41,9 +45,7 @@ std::string cleanCompanyName(std::string_view securityName) {
   std::string_view r = t;
   if (const size_t dash = r.find(" - "); dash != std::string_view::npos && dash > 0) r = r.substr(0, dash);
 
-  const std::string lower = lowerAscii(r);
-  size_t cut = std::string_view::npos;
-  for (const std::string_view phrase : kShareClassPhrases) cut = std::min(cut, findSpacedPhrase(lower, phrase));
+  const size_t cut = findShareClassPhrase(lowerAscii(r));
   std::string result(r);
   if (cut != std::string_view::npos && cut > 0) {
     result = std::string(trimDirectoryBlanks(r.substr(0, cut)));
@@ -61,12 +63,21 @@ std::string cleanCompanyName(std::string_view securityName) {
 
 bool isSpecialIssueName(std::string_view lowerName) {
   if (lowerName.find('%') != std::string_view::npos) return true;
-  for (const std::string_view word : kSpecialIssueWords) {
-    for (size_t at = lowerName.find(word); at != std::string_view::npos; at = lowerName.find(word, at + 1)) {
-      const size_t end = at + word.size();
-      if ((at == 0 || !isAsciiAlnum(lowerName[at - 1])) && (end == lowerName.size() || !isAsciiAlnum(lowerName[end])))
-        return true;
+  // Every term is made of whole words: compare the words of the name one by one.
+  for (size_t start = 0; start < lowerName.size();) {
+    if (!isAsciiAlnum(lowerName[start])) {
+      ++start;
+      continue;
     }
+    size_t end = start;
+    while (end < lowerName.size() && isAsciiAlnum(lowerName[end])) ++end;
+    const std::string_view word = lowerName.substr(start, end - start);
+    for (const std::string_view term : kSpecialIssueWords)
+      if (word == term) return true;
+    const std::string_view rest = lowerName.substr(start);
+    if (rest.substr(0, kDepositaryShares.size()) == kDepositaryShares && endsAWord(rest, kDepositaryShares.size()))
+      return true;
+    start = end;
   }
   return false;
 }

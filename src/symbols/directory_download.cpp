@@ -17,7 +17,8 @@ constexpr long kDownloadTimeoutMs = 30000;
 
 size_t countListedEntries(std::string_view text, std::string_view symbolColumn) {
   ListedEntries scratch;
-  return parseListedFile(text, symbolColumn, scratch);
+  parseListedFile(text, symbolColumn, scratch);
+  return scratch.takeSorted().size();
 }
 
 // Fetches one file without writing it: both must pass before either replaces its file. The

@@ -5,6 +5,7 @@
 #include "symbols/symbol_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace pv {
 namespace {
@@ -60,17 +61,27 @@ bool readHeader(const std::vector<std::string_view>& header, std::string_view sy
 
 }  // namespace
 
-bool ListedEntries::add(SymbolEntry entry) {
-  if (!m_seen.insert(entry.symbol).second) return false;
-  m_entries.push_back(std::move(entry));
-  return true;
+std::vector<SymbolEntry> ListedEntries::takeSorted() {
+  // Sorting positions rather than entries moves each entry once; equal symbols keep the order read.
+  std::vector<std::uint32_t> order(m_entries.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const int bySymbol = m_entries[a].symbol.compare(m_entries[b].symbol);
+    return bySymbol != 0 ? bySymbol < 0 : a < b;
+  });
+  std::vector<SymbolEntry> sorted;
+  sorted.reserve(order.size());
+  for (const std::uint32_t i : order)
+    if (sorted.empty() || sorted.back().symbol != m_entries[i].symbol) sorted.push_back(std::move(m_entries[i]));
+  m_entries.clear();
+  return sorted;
 }
 
 size_t parseListedFile(std::string_view text, std::string_view symbolColumn, ListedEntries& into) {
   std::vector<std::string_view> fields;
   Columns columns;
   bool headerRead = false;
-  size_t added = 0;
+  size_t taken = 0;
   forEachLine(text, [&](std::string_view line) {
     splitFields(line, fields);
     if (!headerRead) {
@@ -90,10 +101,11 @@ size_t parseListedFile(std::string_view text, std::string_view symbolColumn, Lis
       entry.isSpecial = isSpecialIssueName(lowerAscii(name));
       entry.name = cleanCompanyName(name);
     }
-    if (into.add(std::move(entry))) ++added;
+    into.add(std::move(entry));
+    ++taken;
     return true;
   });
-  return added;
+  return taken;
 }
 
 }  // namespace pv

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace pv {
@@ -16,16 +15,17 @@ struct SymbolEntry {
   bool isSpecial = false;  // a warrant, right, unit, preferred issue...; never for an ETF
 };
 
-// Entries in the order read; a symbol read again is dropped, so the first file read wins.
+// Entries gathered from the listed files, then ordered by symbol with only the first entry
+// read of each symbol kept, so that the file read first wins.
 class ListedEntries {
  public:
-  bool add(SymbolEntry entry);
-  std::vector<SymbolEntry>& entries() { return m_entries; }
-  size_t size() const { return m_entries.size(); }
+  void add(SymbolEntry entry) { m_entries.push_back(std::move(entry)); }
+  void reserve(size_t count) { m_entries.reserve(count); }
+  // The entries by symbol, one per symbol; leaves this empty.
+  std::vector<SymbolEntry> takeSorted();
 
  private:
-  std::vector<SymbolEntry> m_entries;
-  std::unordered_set<std::string> m_seen;
+  std::vector<SymbolEntry> m_entries;  // in the order read
 };
 
 // Column names of the symbol in the two listed-symbol files.
@@ -34,7 +34,7 @@ inline constexpr std::string_view kOtherSymbolColumn = "ACT Symbol";
 
 // Reads one listed-symbol file ("|"-separated, header first, columns found by name; test
 // issues, the "File Creation Time" footer and damaged lines skipped) into `into`. Returns how
-// many entries it added; a header without the symbol or name column adds none.
+// many lines it took; a header without the symbol or name column takes none.
 size_t parseListedFile(std::string_view text, std::string_view symbolColumn, ListedEntries& into);
 
 }  // namespace pv

@@ -48,11 +48,11 @@ struct Match {
 CSymbolDirectory::CSymbolDirectory(std::string_view nasdaqListed, std::string_view otherListed, std::int64_t timestamp)
     : m_timestamp(timestamp) {
   ListedEntries listed;
+  listed.reserve(static_cast<size_t>(std::count(nasdaqListed.begin(), nasdaqListed.end(), '\n') +
+                                     std::count(otherListed.begin(), otherListed.end(), '\n')));
   if (!nasdaqListed.empty()) parseListedFile(nasdaqListed, kNasdaqSymbolColumn, listed);
   if (!otherListed.empty()) parseListedFile(otherListed, kOtherSymbolColumn, listed);
-  m_entries = std::move(listed.entries());
-  std::sort(m_entries.begin(), m_entries.end(),
-            [](const SymbolEntry& a, const SymbolEntry& b) { return a.symbol < b.symbol; });
+  m_entries = listed.takeSorted();
   m_folded.reserve(m_entries.size());
   for (const SymbolEntry& entry : m_entries) {
     std::string lower = lowerAscii(entry.name);

@@ -3,6 +3,8 @@
 #include "model/text_decode.h"
 #include "model/text_utils.h"
 
+#include <algorithm>
+
 namespace pv {
 namespace {
 
@@ -43,6 +45,10 @@ size_t strictSequenceLength(std::string_view bytes) {
 // Decodes strict UTF-8 (no overlong form, surrogate or code point above U+10FFFF); a NUL becomes
 // U+FFFD. A faulty byte becomes U+FFFD too when `replaceFaults`, else decoding stops with false.
 bool decodeUtf8(std::string_view bytes, std::string& out, bool replaceFaults) {
+  if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return c == 0 || (c & 0x80) != 0; })) {
+    out.assign(bytes);  // plain ASCII, as nearly every listed name is
+    return true;
+  }
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);

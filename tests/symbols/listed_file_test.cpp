@@ -7,7 +7,7 @@
 namespace pv {
 namespace {
 
-const std::vector<SymbolEntry>& parsed(ListedEntries& entries) { return entries.entries(); }
+std::vector<SymbolEntry> parsed(ListedEntries& entries) { return entries.takeSorted(); }
 
 TEST(ListedFile, NasdaqLayoutWithTheLinesToSkip) {
   const std::string text =
@@ -23,18 +23,18 @@ TEST(ListedFile, NasdaqLayoutWithTheLinesToSkip) {
       "aacb|A lower-case repeat|G|N|N|100|N|N\r\n"
       "File Creation Time: 0721202521:31|||||||\r\n";
   ListedEntries entries;
-  EXPECT_EQ(parseListedFile(text, kNasdaqSymbolColumn, entries), 4u);
-  const auto& e = parsed(entries);
+  EXPECT_EQ(parseListedFile(text, kNasdaqSymbolColumn, entries), 5u);
+  const auto e = parsed(entries);  // by symbol, the repeat of AACB dropped
   ASSERT_EQ(e.size(), 4u);
   EXPECT_EQ(e[0].symbol, "AACB");
   EXPECT_EQ(e[0].name, "Artius II Acquisition Inc.");
   EXPECT_FALSE(e[0].isSpecial);
   EXPECT_EQ(e[1].symbol, "AACBR");
   EXPECT_TRUE(e[1].isSpecial);
-  EXPECT_EQ(e[2].symbol, "QQQ");
-  EXPECT_EQ(e[2].name, "Invesco QQQ Trust, Series 1");  // an ETF's name is only trimmed
-  EXPECT_TRUE(e[2].isEtf);
-  EXPECT_EQ(e[3].name, "Caf\xC3\xA9 Holdings");
+  EXPECT_EQ(e[2].name, "Caf\xC3\xA9 Holdings");
+  EXPECT_EQ(e[3].symbol, "QQQ");
+  EXPECT_EQ(e[3].name, "Invesco QQQ Trust, Series 1");  // an ETF's name is only trimmed
+  EXPECT_TRUE(e[3].isEtf);
 }
 
 TEST(ListedFile, OtherListedAndOldLayouts) {
@@ -47,8 +47,10 @@ TEST(ListedFile, OtherListedAndOldLayouts) {
       "File Creation Time: 0721202521:31||||||\n";
   ListedEntries entries;
   EXPECT_EQ(parseListedFile(other, kOtherSymbolColumn, entries), 3u);
-  EXPECT_TRUE(parsed(entries)[1].isSpecial);
-  EXPECT_TRUE(parsed(entries)[2].isEtf);
+  const auto e = parsed(entries);
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_TRUE(e[1].isSpecial);
+  EXPECT_TRUE(e[2].isEtf);
 
   // The 2015 Nasdaq layout has no ETF column: nothing is an ETF, everything else is read.
   const std::string old =
@@ -57,8 +59,10 @@ TEST(ListedFile, OtherListedAndOldLayouts) {
       "File Creation Time: 0909201521:33|||||\r\n";
   ListedEntries oldEntries;
   EXPECT_EQ(parseListedFile(old, kNasdaqSymbolColumn, oldEntries), 1u);
-  EXPECT_EQ(parsed(oldEntries)[0].name, "American Airlines Group, Inc.");
-  EXPECT_FALSE(parsed(oldEntries)[0].isEtf);
+  const auto oldParsed = parsed(oldEntries);
+  ASSERT_EQ(oldParsed.size(), 1u);
+  EXPECT_EQ(oldParsed[0].name, "American Airlines Group, Inc.");
+  EXPECT_FALSE(oldParsed[0].isEtf);
 }
 
 TEST(ListedFile, HeadersThatGiveNothing) {
