@@ -4,6 +4,8 @@
 #include "symbols/symbol_text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace pv {
 namespace {
@@ -28,7 +30,13 @@ signed char suggestionRank(const SymbolEntry& entry, std::string_view lowerName)
   return isPlainShareSymbol(entry.symbol) && !entry.isSpecial ? 0 : 2;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+// A loop rather than memcmp: the prefixes typed are a few characters long.
+bool hasPrefix(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (text[i] != prefix[i]) return false;
+  return true;
+}
 
 // True when `q` starts a word of `name` (follows a character that is no ASCII letter or digit).
 bool startsAWord(std::string_view name, std::string_view q) {
@@ -36,12 +44,6 @@ bool startsAWord(std::string_view name, std::string_view q) {
     if (at > 0 && !isAsciiAlnum(name[at - 1])) return true;
   return false;
 }
-
-struct Match {
-  int tier;
-  int rank;
-  size_t index;
-};
 
 }  // namespace
 
@@ -83,45 +85,48 @@ std::vector<SymbolSuggestion> CSymbolDirectory::suggest(std::string_view text, s
   if (q.empty() || maxCount == 0) return {};
   const std::string s = parseSymbolQuery(text);
 
-  std::vector<Match> matches;
-  for (size_t i = 0; i < m_entries.size(); ++i) {
+  // One bucket per tier and rank, in the order they are shown: only the bucket where the
+  // maximum falls needs sorting, and most keystrokes match thousands of names.
+  constexpr int kRanks = 3;
+  std::array<std::vector<std::uint32_t>, 4 * kRanks> buckets;
+  for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
     const std::string& symbol = m_entries[i].symbol;
     const Folded& folded = m_folded[i];
     int tier;
-    if (!s.empty() && symbol == s)
-      tier = 0;
-    else if (!s.empty() && startsWith(symbol, s))
-      tier = 1;
-    else if (startsWith(folded.lowerName, q))
+    if (!s.empty() && hasPrefix(symbol, s))
+      tier = symbol.size() == s.size() ? 0 : 1;
+    else if (hasPrefix(folded.lowerName, q))
       tier = 2;
     else if (startsAWord(folded.lowerName, q))
       tier = 3;
     else
       continue;
     if (folded.rank == 2 && tier != 0) continue;
-    matches.push_back({tier, folded.rank, i});
+    buckets[static_cast<size_t>(tier * kRanks + folded.rank)].push_back(i);
   }
 
-  const auto before = [this](const Match& a, const Match& b) {
-    if (a.tier != b.tier) return a.tier < b.tier;
-    if (a.rank != b.rank) return a.rank < b.rank;
-    const std::string& symbolA = m_entries[a.index].symbol;
-    const std::string& symbolB = m_entries[b.index].symbol;
-    if (a.tier <= 1) {
-      if (symbolA.size() != symbolB.size()) return symbolA.size() < symbolB.size();
-      return symbolA < symbolB;
-    }
-    const int byName = m_folded[a.index].lowerName.compare(m_folded[b.index].lowerName);
-    return byName != 0 ? byName < 0 : symbolA < symbolB;
+  const auto bySymbol = [this](std::uint32_t a, std::uint32_t b) {
+    const std::string& symbolA = m_entries[a].symbol;
+    const std::string& symbolB = m_entries[b].symbol;
+    if (symbolA.size() != symbolB.size()) return symbolA.size() < symbolB.size();
+    return symbolA < symbolB;
   };
-  const size_t count = std::min(maxCount, matches.size());
-  std::partial_sort(matches.begin(), matches.begin() + static_cast<std::ptrdiff_t>(count), matches.end(), before);
-
+  const auto byName = [this](std::uint32_t a, std::uint32_t b) {
+    const int order = m_folded[a].lowerName.compare(m_folded[b].lowerName);
+    return order != 0 ? order < 0 : m_entries[a].symbol < m_entries[b].symbol;
+  };
   std::vector<SymbolSuggestion> rows;
-  rows.reserve(count);
-  for (size_t k = 0; k < count; ++k) {
-    const SymbolEntry& entry = m_entries[matches[k].index];
-    rows.push_back({entry.symbol, entry.name, entry.isEtf, entry.isSpecial});
+  for (size_t b = 0; b < buckets.size() && rows.size() < maxCount; ++b) {
+    std::vector<std::uint32_t>& bucket = buckets[b];
+    const auto taken = static_cast<std::ptrdiff_t>(std::min(maxCount - rows.size(), bucket.size()));
+    if (b / kRanks <= 1)
+      std::partial_sort(bucket.begin(), bucket.begin() + taken, bucket.end(), bySymbol);
+    else
+      std::partial_sort(bucket.begin(), bucket.begin() + taken, bucket.end(), byName);
+    for (auto it = bucket.begin(); it != bucket.begin() + taken; ++it) {
+      const SymbolEntry& entry = m_entries[*it];
+      rows.push_back({entry.symbol, entry.name, entry.isEtf, entry.isSpecial});
+    }
   }
   return rows;
 }
