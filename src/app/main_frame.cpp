@@ -15,6 +15,7 @@
 #include "app/quote_updater.h"
 #include "reports/research_page.h"
 #include "accounting/status_texts.h"
+#include "symbols/symbol_directory_state.h"
 #include "app/right_view.h"
 #include "widgets/theme.h"
 #include "app/welcome_dlg.h"

@@ -15,6 +15,7 @@
 #include "app/quote_list.h"
 #include "app/quote_updater.h"
 #include "reports/research_page.h"
+#include "symbols/symbol_directory_state.h"
 #include "accounting/status_texts.h"
 #include "app/right_view.h"
 #include "widgets/theme.h"
@@ -368,11 +369,10 @@ void CMainFrame::backUpDataFile() {
 void CMainFrame::openDataFolder() { QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(dataFolder()))); }
 
 void CMainFrame::openResearch() {
-  const std::string page = researchPageName(m_list->selectedSymbol());
-  if (page.empty()) return;
-  // Whether a symbol is an ETF comes from the symbol directory, which this program does not
-  // have yet; every symbol opens the stock page until then.
-  m_context.notifier.openUrl(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite) + "stocks/" + page + ".html");
+  const std::string symbol = m_list->selectedSymbol();
+  const std::string url = researchPageUrl(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite), symbol,
+                                          symbolDirectory().get()->isEtfSymbol(symbol));
+  if (!url.empty()) m_context.notifier.openUrl(url);
 }
 
 void CMainFrame::exportList() {

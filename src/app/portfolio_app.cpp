@@ -9,6 +9,12 @@
 #include "net/http_client.h"
 #include "net/quote_cache.h"
 #include "platform/qt_settings_store.h"
+#include "platform/qt_ui_dispatcher.h"
+#include "symbols/directory_refresh.h"
+#include "symbols/symbol_directory_state.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -27,6 +33,17 @@ CPortfolioApp::CPortfolioApp(SettingsStore* settings, const QString& instanceNam
 
 CPortfolioApp::~CPortfolioApp() = default;
 
+namespace {
+
+constexpr int kDirectoryCheckMs = 3600000;
+
+std::int64_t secondsSinceEpoch() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
 QWidget* CPortfolioApp::splash() const { return m_splash.data(); }
 
 bool CPortfolioApp::start(const QStringList& arguments) {
@@ -44,6 +61,8 @@ bool CPortfolioApp::start(const QStringList& arguments) {
     startHttpClient(m_settings);
     m_http = std::shared_ptr<HttpClient>(&httpClient(), [](HttpClient*) {});  // the process keeps it
   }
+  startSymbolDirectory();
+  if (m_store.fillMissingNames()) m_store.save(true);
 
   m_context = std::make_unique<AppContext>(
       AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_work, m_http, m_firstRun});
@@ -63,6 +82,31 @@ bool CPortfolioApp::start(const QStringList& arguments) {
     splash->show();
   }
   return true;
+}
+
+void CPortfolioApp::startSymbolDirectory() {
+  m_store.setNameLookup([](const std::string& symbol) { return symbolDirectory().get()->lookupCompanyName(symbol); });
+  SymbolDirectoryRefresher::Setup setup;
+  setup.holder = &symbolDirectory();
+  setup.dataFolder = dataFolder();
+  setup.client = m_http;
+  setup.clock = secondsSinceEpoch;
+  setup.work = &m_work;
+  setup.ui = std::make_shared<QtUiDispatcher>(this);
+  setup.receiver = m_receiver;
+  setup.onPublished = [this] { symbolDirectoryPublished(); };
+  m_symbols = std::make_unique<SymbolDirectoryRefresher>(std::move(setup));
+  m_symbols->start(QCoreApplication::applicationDirPath().toStdWString());
+
+  auto* hourly = new QTimer(this);
+  connect(hourly, &QTimer::timeout, this, [this] { m_symbols->refreshIfStale(); });
+  hourly->start(kDirectoryCheckMs);
+}
+
+void CPortfolioApp::symbolDirectoryPublished() {
+  if (!m_store.fillMissingNames()) return;
+  m_store.save(true);
+  if (m_frame) m_frame->refreshAll(false);
 }
 
 void CPortfolioApp::exit() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/app_context.h"
 #include "model/app_settings.h"
+#include "model/background_job.h"
 #include "model/background_work.h"
 #include "model/datastore.h"
 #include "model/quote.h"
@@ -18,6 +19,7 @@ namespace pv {
 class CMainFrame;
 class HttpClient;
 class SettingsStore;
+class SymbolDirectoryRefresher;
 
 // The life of the process: one instance, settings, the data, the main window and the splash
 // on the way in; waiting for background work and saving what is unsaved on the way out.
@@ -46,6 +48,12 @@ class CPortfolioApp final : public QObject {
   void setHttpClient(std::shared_ptr<HttpClient> client) { m_http = std::move(client); }
 
  private:
+  // Connects the store's company names to the symbol directory, publishes the local directory
+  // and keeps it current: a download when stale, at start and at each hourly check.
+  void startSymbolDirectory();
+  // A downloaded directory arrived: names it knows now fill the gaps in the data.
+  void symbolDirectoryPublished();
+
   std::unique_ptr<SettingsStore> m_ownSettings;
   SettingsStore& m_settings;
   AppSettings m_appSettings;
@@ -56,6 +64,8 @@ class CPortfolioApp final : public QObject {
   QtUserNotifier m_notifier;
   SingleInstance m_instance;
   bool m_firstRun = false;
+  ReceiverToken m_receiver = makeReceiverToken();
+  std::unique_ptr<SymbolDirectoryRefresher> m_symbols;
   std::unique_ptr<AppContext> m_context;
   std::unique_ptr<CMainFrame> m_frame;
   QPointer<QWidget> m_splash;

@@ -14,6 +14,7 @@ CliCommand positionsCommand();
 CliCommand quotesCommand();
 CliCommand reportCommand();
 CliCommand rowsCommand();
+CliCommand symbolsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
@@ -27,6 +28,7 @@ const std::vector<CliCommand>& cliCommands() {
       quotesCommand(),
       reportCommand(),
       rowsCommand(),
+      symbolsCommand(),
   };
   return commands;
 }

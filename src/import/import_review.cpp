@@ -4,6 +4,7 @@
 #include "model/number_format.h"
 #include "model/path_text.h"
 #include "model/record_codes.h"
+#include "model/text_utils.h"
 
 #include <algorithm>
 
@@ -77,6 +78,18 @@ void applySymbolAssignments(ImportResult& result, const SymbolAssignments& assig
     if (!row.transaction.symbol.empty() || row.securityName.empty()) continue;
     const auto it = assignments.find(row.securityName);
     if (it != assignments.end() && !it->second.empty()) giveSymbol(row, it->second, result);
+  }
+}
+
+void completeSymbolsByName(ImportResult& result,
+                           const std::function<std::string(const std::string& securityName)>& symbolForName) {
+  std::map<std::string, std::string> found;  // security name -> symbol, "" when none
+  for (ImportRow& row : result.rows) {
+    if (!row.transaction.symbol.empty() || row.securityName.empty()) continue;
+    const std::string& name = row.securityName;
+    auto it = found.find(name);
+    if (it == found.end()) it = found.emplace(name, normalizeSymbol(symbolForName(name))).first;
+    if (!it->second.empty()) giveSymbol(row, it->second, result);
   }
 }
 

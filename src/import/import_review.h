@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ bool inAccount(const ImportRow& row, const std::string& accountFilter);
 // fill the rows of those names that have no symbol.
 using SymbolAssignments = std::map<std::string, std::string>;  // security name -> symbol
 void applySymbolAssignments(ImportResult& result, const SymbolAssignments& assignments);
+// Rows with a security name but no symbol get the symbol `symbolForName` finds for their name
+// ("" when none), each name asked once. The user's own assignments come first.
+void completeSymbolsByName(ImportResult& result,
+                           const std::function<std::string(const std::string& securityName)>& symbolForName);
 // Set Symbol on one row: with a security name every row of that name gets the symbol and the
 // assignment is remembered; without one only that row does. The symbol is already normalised.
 void assignSymbol(ImportResult& result, size_t row, const std::string& symbol, SymbolAssignments& assignments);

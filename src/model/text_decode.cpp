@@ -37,6 +37,8 @@ bool hasMark(std::string_view bytes, const char (&mark)[3]) {
   return bytes.size() >= 2 && bytes[0] == mark[0] && bytes[1] == mark[1];
 }
 
+}  // namespace
+
 std::string decodeCp1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
@@ -48,8 +50,6 @@ std::string decodeCp1252(std::string_view bytes) {
   }
   return out;
 }
-
-}  // namespace
 
 void appendUtf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {

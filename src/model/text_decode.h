@@ -15,6 +15,8 @@ Utf16Order detectUtf16(std::string_view bytes);
 // detectUtf16), keeps valid UTF-8 as it is and reads anything else as Windows-1252.
 std::string decodeTextFile(std::string_view bytes);
 bool isValidUtf8(std::string_view text);
+// Every byte as its Windows-1252 character (the five unassigned ones as the C1 control).
+std::string decodeCp1252(std::string_view bytes);
 // Bytes in a UTF-8 sequence that starts with `lead`, as isValidUtf8 reads it (1 for ASCII);
 // 0 for a byte that cannot start one.
 size_t utf8SequenceLength(unsigned char lead);

@@ -3,6 +3,7 @@
 #include "model/path_text.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -117,6 +118,16 @@ Status readWholeFile(const fs::path& path, std::string& bytes) {
     if (!in) break;
   }
   return in.bad() ? unreadable : Status::success();
+}
+
+std::optional<std::int64_t> lastWriteUnixTime(const fs::path& file) {
+  std::error_code ec;
+  const fs::file_time_type written = fs::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  const auto system = fs::file_time_type::clock::to_sys(written);
+  const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+  if (seconds < 0) return std::nullopt;
+  return seconds;
 }
 
 }  // namespace pv

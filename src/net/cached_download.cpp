@@ -12,16 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::int64_t kFutureSlackSeconds = 86400;
 
-// The file's last-write time in Unix seconds; false when it has none.
-bool lastWriteUnixTime(const fs::path& file, std::int64_t& seconds) {
-  std::error_code ec;
-  const fs::file_time_type written = fs::last_write_time(file, ec);
-  if (ec) return false;
-  const auto system = fs::file_time_type::clock::to_sys(written);
-  seconds = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-  return seconds >= 0;
-}
-
 Status downloadFailure(HttpGetResult result, long status, const std::string& url, std::size_t byteLimit) {
   const std::string host = splitUrl(url).host;
   switch (result) {
@@ -42,15 +32,15 @@ Status downloadFailure(HttpGetResult result, long status, const std::string& url
 }  // namespace
 
 bool cachedFileIsFresh(const fs::path& file, std::chrono::seconds maxAge, std::int64_t now) {
-  std::int64_t written = 0;
-  if (!lastWriteUnixTime(file, written)) return false;
-  return written <= now + kFutureSlackSeconds && now - written <= maxAge.count();
+  const auto written = lastWriteUnixTime(file);
+  if (!written) return false;
+  return *written <= now + kFutureSlackSeconds && now - *written <= maxAge.count();
 }
 
 CachedDownload fetchCachedFile(HttpClient& client, const CachedDownloadRequest& request) {
   CachedDownload result;
-  if (cachedFileIsFresh(request.file, request.maxAge, request.now) && readWholeFile(request.file, result.body).ok() &&
-      !result.body.empty()) {
+  if (!request.forceDownload && cachedFileIsFresh(request.file, request.maxAge, request.now) &&
+      readWholeFile(request.file, result.body).ok() && !result.body.empty()) {
     result.origin = DownloadOrigin::fromCache;
     return result;
   }
@@ -68,7 +58,7 @@ CachedDownload fetchCachedFile(HttpClient& client, const CachedDownloadRequest& 
                                     "The file from " + splitUrl(request.url).host + " is not what was expected.");
     return result;
   }
-  result.saved = writeFileAtomic(request.file, body).ok();
+  result.saved = request.writeFile && writeFileAtomic(request.file, body).ok();
   result.origin = DownloadOrigin::fresh;
   result.body = std::move(body);
   return result;

@@ -24,6 +24,10 @@ struct CachedDownloadRequest {
   // Looks at a downloaded body before it replaces the file: a refused body (an error page, a
   // short list) leaves the file as it was. Null accepts any non-empty body.
   std::function<bool(std::string_view body)> accept;
+  // Downloads even while the file is fresh (a refresh the caller decided on).
+  bool forceDownload = false;
+  // False leaves writing an accepted body to the caller, for files that must change together.
+  bool writeFile = true;
 };
 
 enum class DownloadOrigin { fresh, fromCache, failed };
@@ -32,7 +36,7 @@ struct CachedDownload {
   DownloadOrigin origin = DownloadOrigin::failed;
   Status status;      // why it failed; ok otherwise
   std::string body;   // the file's bytes, fresh or from the cache; empty on failure
-  bool saved = true;  // false when a fresh body could not be written over the file
+  bool saved = true;  // false when a fresh body could not be written over the file (or was not to be)
 };
 
 // True when the file was last written at most `maxAge` before `now`. A missing file is not

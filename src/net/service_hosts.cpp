@@ -12,7 +12,7 @@ namespace {
 
 using HostMember = std::string ServiceHosts::*;
 
-constexpr std::array<std::pair<const char*, HostMember>, 9> kHostValues = {{
+constexpr std::array<std::pair<const char*, HostMember>, 10> kHostValues = {{
     {"Quotes1Host", &ServiceHosts::quotes1Host},
     {"Quotes1Page", &ServiceHosts::quotes1Page},
     {"Quotes2Host", &ServiceHosts::quotes2Host},
@@ -22,6 +22,7 @@ constexpr std::array<std::pair<const char*, HostMember>, 9> kHostValues = {{
     {"ChartPage", &ServiceHosts::chartPage},
     {"SymbolsHost", &ServiceHosts::symbolsHost},
     {"MakerSite", &ServiceHosts::makerSite},
+    {"LookupHost", &ServiceHosts::lookupHost},
 }};
 
 bool isHostNameCharacter(char c) {

@@ -19,6 +19,7 @@ struct ServiceHosts {
   std::string chartPage = "finance.yahoo.com";
   std::string symbolsHost = "www.nasdaqtrader.com";
   std::string makerSite = "www.brindlecote.com";
+  std::string lookupHost = "www.brindlecote.com";  // the maker's symbol lookup service
 };
 
 inline constexpr const char* kServicesSection = "Services";

@@ -14,4 +14,10 @@ std::string researchPageName(const std::string& symbol) {
   return page;
 }
 
+std::string researchPageUrl(const std::string& site, const std::string& symbol, bool isEtf) {
+  const std::string page = researchPageName(symbol);
+  if (page.empty()) return {};
+  return site + (isEtf ? "etfs/" : "stocks/") + page + ".html";
+}
+
 }  // namespace pv

@@ -8,6 +8,7 @@
 #include "net/test_clients.h"
 #include "dialog_driver.h"
 #include "running_app.h"
+#include "symbols/symbol_directory_state.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -118,6 +119,20 @@ class QuoteRefreshTest : public QObject {
     QVERIFY(std::filesystem::exists(m_run->data.path() / "lastquotes.json"));
     // F5 is disabled while an update runs and enabled afterwards.
     QVERIFY(frame().action(kCmdGetQuotes)->isEnabled());
+  }
+
+  // A symbol added without a name gets the one a newer directory knows at the next update.
+  void anUpdateFillsNamesFromTheDirectory() {
+    Node* tech = m_run->store().findNode(110);
+    WatchItem item;
+    item.symbol = "QQQM";
+    tech->items.push_back(item);
+    symbolDirectory().publish(std::make_shared<const CSymbolDirectory>(
+        "Symbol|Security Name|ETF\nQQQM|Invesco NASDAQ 100 ETF|Y\n", "", 0));
+    runUpdate();
+    QCOMPARE(QString::fromStdString(m_run->store().names().at("QQQM")), QStringLiteral("Invesco NASDAQ 100 ETF"));
+    QCOMPARE(QString::fromStdString(m_run->reloaded().companyName("QQQM")), QStringLiteral("Invesco NASDAQ 100 ETF"));
+    symbolDirectory().publish(std::make_shared<const CSymbolDirectory>());
   }
 
   void alertsFireOnceAndRearmWhenTheConditionClears() {

@@ -5,12 +5,17 @@
 #include "model/settings_store.h"
 #include "platform/single_instance.h"
 #include "dialog_driver.h"
+#include "running_app.h"
+#include "symbols/directory_files.h"
+#include "symbols/symbol_directory_state.h"
 #include "support/temp_folder.h"
 #include "test_instance.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -165,6 +170,33 @@ class StartupTest : public QObject {
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(opened, QStringList{QStringLiteral("https://example.test/")});
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+  }
+
+  // The directory in the data folder is published before the window opens, and the names it
+  // knows fill the symbols the data file has none for; the file is saved with them.
+  void symbolDirectoryFillsMissingNamesAtStart() {
+    test::RunningApp run;
+    const auto portfolioFile = run.data.path() / "portfolios.json";
+    QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(test::readFile(portfolioFile))).object();
+    QJsonObject names = document["names"].toObject();
+    names.remove("NVDA");
+    names.remove("VTI");
+    document["names"] = names;
+    test::writeFile(portfolioFile, QJsonDocument(document).toJson().toStdString());
+    test::writeFile(run.data.path() / kNasdaqListedFileName,
+                    "Symbol|Security Name|Test Issue|ETF\n"
+                    "NVDA|NVIDIA Corporation - Common Stock|N|N\n"
+                    "AAPL|Not the stored name Inc. - Common Stock|N|N\n");
+    test::writeFile(run.data.path() / kOtherListedFileName,
+                    "ACT Symbol|Security Name|ETF|Test Issue\nVTI|Vanguard Total Stock Market ETF|Y|N\n");
+
+    QVERIFY(run.start());
+    QVERIFY(symbolDirectory().get()->isEtfSymbol("VTI"));
+    const DataStore saved = run.reloaded();
+    QCOMPARE(QString::fromStdString(saved.companyName("NVDA")), QStringLiteral("NVIDIA Corporation"));
+    QCOMPARE(QString::fromStdString(saved.companyName("VTI")), QStringLiteral("Vanguard Total Stock Market ETF"));
+    QCOMPARE(QString::fromStdString(saved.companyName("AAPL")), QStringLiteral("Apple Inc."));  // stored names stay
+    QCOMPARE(QString::fromStdString(run.store().companyName("msft")), QString());  // not in this directory
   }
 };
 

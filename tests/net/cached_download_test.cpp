@@ -29,7 +29,7 @@ void setAge(const fs::path& file, std::chrono::seconds age) {
 
 class CachedDownloadTest : public ::testing::Test {
  protected:
-  CachedDownload fetch(std::chrono::seconds maxAge = 3600s) {
+  CachedDownload fetch(std::chrono::seconds maxAge = 3600s, bool force = false, bool writeFile = true) {
     HttpClient client(test::localClientConfig(server));
     CachedDownloadRequest request;
     request.url = server.url("/list.txt");
@@ -39,6 +39,8 @@ class CachedDownloadTest : public ::testing::Test {
     request.timeoutMs = 5000;
     request.now = unixNow();
     request.accept = [](std::string_view body) { return body.rfind("Symbol|", 0) == 0; };
+    request.forceDownload = force;
+    request.writeFile = writeFile;
     return fetchCachedFile(client, request);
   }
 
@@ -78,6 +80,16 @@ TEST_F(CachedDownloadTest, AFileFromTheFarFutureIsNotTrusted) {
   fs::last_write_time(file, fs::file_time_type::clock::now() + 2 * 86400s);
   EXPECT_EQ(fetch().origin, DownloadOrigin::fresh);
   EXPECT_EQ(test::readFile(file), body);
+}
+
+TEST_F(CachedDownloadTest, AForcedDownloadLeftToTheCallerToWrite) {
+  const std::string young = "Symbol|Name\nYNG|Young\n";
+  test::writeFile(file, young);
+  const CachedDownload result = fetch(3600s, true, false);
+  EXPECT_EQ(result.origin, DownloadOrigin::fresh);
+  EXPECT_EQ(result.body, body);
+  EXPECT_FALSE(result.saved);
+  EXPECT_EQ(test::readFile(file), young);
 }
 
 TEST_F(CachedDownloadTest, FailuresSayWhyAndLeaveTheOldFile) {

@@ -9,6 +9,7 @@
 #include "platform/qt_text.h"
 #include "widgets/message_boxes.h"
 #include "widgets/name_dlg.h"
+#include "symbols/symbol_directory_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,9 +260,10 @@ void CImportDlg::fillChoosers() {
 
 void CImportDlg::convert() {
   m_result = convertImport(m_file);
-  // The symbol directory's name search would complete more symbols here; until it exists only
-  // the user's own assignments do.
   applySymbolAssignments(m_result, m_assignments);
+  const auto directory = symbolDirectory().get();
+  completeSymbolsByName(m_result,
+                        [&directory](const std::string& name) { return directory->symbolForCompanyName(name); });
 }
 
 void CImportDlg::setLayoutControls() {

@@ -1,0 +1,24 @@
+// The lookup service's reply reader: no crash; symbols unique, normalised and without blanks,
+// names without tabs, everything valid UTF-8, never more than asked for.
+#include "model/text_decode.h"
+#include "model/text_utils.h"
+#include "symbols/lookup_reply.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view body(reinterpret_cast<const char*>(data), size);
+  for (const size_t limit : {size_t{10}, size_t{1000}}) {
+    const auto matches = pv::parseLookupReply(body, limit);
+    if (matches.size() > limit) std::abort();
+    std::set<std::string> seen;
+    for (const pv::LookupMatch& m : matches) {
+      if (m.symbol.empty() || pv::normalizeSymbol(m.symbol) != m.symbol || !seen.insert(m.symbol).second) std::abort();
+      if (m.name.find('\t') != std::string::npos || !pv::isValidUtf8(m.name)) std::abort();
+    }
+  }
+  return 0;
+}

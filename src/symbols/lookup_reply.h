@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pv {
+
+// How the lookup service matches a query against company names ("S&tarts with" or "&Contains").
+enum class LookupMatching { startsWith, contains };
+
+// One line of the lookup service's reply.
+struct LookupMatch {
+  std::string symbol;  // normalised, upper-case
+  std::string name;
+};
+
+// Reads the lookup service's reply: one match per line, the symbol, a comma and the name,
+// either of them possibly in double quotes (a doubled quote standing for one). Text in
+// Windows-1252 is read as such; lines that name no usable symbol, a symbol already read, and
+// everything after `maxMatches` are skipped.
+std::vector<LookupMatch> parseLookupReply(std::string_view body, size_t maxMatches);
+
+// The symbol search's status line after a search: the error when there is one, else the count
+// of matches or a hint for finding more.
+std::string searchStatusText(size_t matchCount, const std::string& errorText, LookupMatching matching);
+
+}  // namespace pv
