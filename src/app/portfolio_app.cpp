@@ -62,7 +62,7 @@ bool CPortfolioApp::start(const QStringList& arguments) {
     m_http = std::shared_ptr<HttpClient>(&httpClient(), [](HttpClient*) {});  // the process keeps it
   }
   startSymbolDirectory();
-  if (m_store.fillMissingNames()) m_store.save(true);
+  if (m_store.fillMissingNames()) m_store.save(SaveNotice::quiet);
 
   m_context = std::make_unique<AppContext>(
       AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_work, m_http, m_firstRun});
@@ -105,8 +105,8 @@ void CPortfolioApp::startSymbolDirectory() {
 
 void CPortfolioApp::symbolDirectoryPublished() {
   if (!m_store.fillMissingNames()) return;
-  m_store.save(true);
-  if (m_frame) m_frame->refreshAll(false);
+  m_store.save(SaveNotice::quiet);
+  if (m_frame) m_frame->refreshAll(CMainFrame::ViewRefresh::rows);
 }
 
 void CPortfolioApp::exit() {
