@@ -361,9 +361,8 @@ void CMainFrame::backUpDataFile() {
   const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Back Up Data File"), proposed,
                                                       QStringLiteral("Portfolio files (*.json)"));
   if (target.isEmpty()) return;
-  std::string error;
-  if (!copyDataFile(m_context.store.filePath(), pathFromText(fromQt(target)), error))
-    m_context.notifier.showMessage("The backup could not be written:\n" + error, MessageIcon::error);
+  if (const Status copied = copyDataFile(m_context.store.filePath(), pathFromText(fromQt(target))); !copied.ok())
+    m_context.notifier.showMessage("The backup could not be written:\n" + copied.text, MessageIcon::error);
 }
 
 void CMainFrame::openDataFolder() { QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(dataFolder()))); }

@@ -46,11 +46,10 @@ void makeDailyBackup(const fs::path& dataFile, DayNumber today) {
 
 std::string userBackupName(DayNumber today) { return "portfolios-" + compactDate(today) + ".json"; }
 
-bool copyDataFile(const fs::path& dataFile, const fs::path& target, std::string& error) {
+Status copyDataFile(const fs::path& dataFile, const fs::path& target) {
   std::error_code ec;
   fs::copy_file(dataFile, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) error = ec.message();
-  return !ec;
+  return ec ? Status::failure(StatusKind::ioError, ec.message()) : Status::success();
 }
 
 }  // namespace pv

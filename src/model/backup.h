@@ -1,5 +1,6 @@
 #pragma once
 #include "model/day_number.h"
+#include "model/status.h"
 
 #include <filesystem>
 #include <string>
@@ -13,7 +14,7 @@ constexpr int kDailyBackupsKept = 14;
 void makeDailyBackup(const std::filesystem::path& dataFile, DayNumber today);
 // "portfolios-YYYYMMDD.json": the name proposed for the Back Up Data File command.
 std::string userBackupName(DayNumber today);
-// Copies the data file to the chosen place; false with the error text when it fails.
-bool copyDataFile(const std::filesystem::path& dataFile, const std::filesystem::path& target, std::string& error);
+// Copies the data file to the chosen place; an I/O failure with the system's text when it fails.
+Status copyDataFile(const std::filesystem::path& dataFile, const std::filesystem::path& target);
 
 }  // namespace pv
