@@ -5,6 +5,7 @@
 #include "app/splash_wnd.h"
 #include "model/app_paths.h"
 #include "model/background_work.h"
+#include "model/day_number.h"
 #include "model/startup_load.h"
 #include "net/http_client.h"
 #include "net/quote_cache.h"
@@ -36,11 +37,6 @@ CPortfolioApp::~CPortfolioApp() = default;
 namespace {
 
 constexpr int kDirectoryCheckMs = 3600000;
-
-std::int64_t secondsSinceEpoch() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -90,7 +86,7 @@ void CPortfolioApp::startSymbolDirectory() {
   setup.holder = &symbolDirectory();
   setup.dataFolder = dataFolder();
   setup.client = m_http;
-  setup.clock = secondsSinceEpoch;
+  setup.clock = unixNow;
   setup.work = &m_work;
   setup.ui = std::make_shared<QtUiDispatcher>(this);
   setup.receiver = m_receiver;

@@ -24,7 +24,7 @@ bool readWhole(std::string_view text, int& value) {
 // The integer slot a key names, or null.
 int* intSlot(std::string_view key, IndicatorParams& params) {
   for (std::size_t i = 0; i < kIntParamCount; ++i)
-    if (intParamSpec(static_cast<IntParam>(i)).key == key) return &params.ints[i];
+    if (intParamInfo(static_cast<IntParam>(i)).key == key) return &params.ints[i];
   for (std::size_t i = 0; i < kSmaCount; ++i)
     if (smaKey(i) == key) return &params.smaPeriods[i];
   for (std::size_t i = 0; i < kEmaCount; ++i)
@@ -49,9 +49,9 @@ Status parseIndicatorParam(std::string_view text, IndicatorParams& params) {
     return Status::success();
   }
   for (std::size_t i = 0; i < kRealParamCount; ++i) {
-    const RealParamSpec& spec = realParamSpec(static_cast<RealParam>(i));
-    if (spec.key != key) continue;
-    params.reals[i] = static_cast<double>(value) / spec.multiplier;
+    const RealParamInfo& info = realParamInfo(static_cast<RealParam>(i));
+    if (info.key != key) continue;
+    params.reals[i] = static_cast<double>(value) / info.multiplier;
     return Status::success();
   }
   return Status::failure(StatusKind::badInput, "Unknown indicator parameter: " + std::string(key));

@@ -6,7 +6,7 @@
 namespace pv {
 namespace {
 
-constexpr std::array<IntParamSpec, kIntParamCount> kIntSpecs = {{
+constexpr std::array<IntParamInfo, kIntParamCount> kIntInfos = {{
     {"VolMa", 20, 0, 500},        {"BbPeriod", 20, 2, 500},       {"RsiPeriod", 14, 2, 500},
     {"RsiUpper", 70, 1, 99},      {"RsiLower", 30, 1, 99},        {"MacdFast", 12, 1, 500},
     {"MacdSlow", 26, 2, 500},     {"MacdSignal", 9, 1, 500},      {"StochFastK", 14, 1, 500},
@@ -22,7 +22,7 @@ constexpr std::array<IntParamSpec, kIntParamCount> kIntSpecs = {{
     {"AroonPeriod", 14, 1, 500},
 }};
 
-constexpr std::array<RealParamSpec, kRealParamCount> kRealSpecs = {{
+constexpr std::array<RealParamInfo, kRealParamCount> kRealInfos = {{
     {"BbMultX100", 2.0, 100, 0.1, 10.0},
     {"KcMultX100", 2.0, 100, 0.1, 10.0},
     {"SarStepX1000", 0.02, 1000, 0.001, 0.5},
@@ -37,38 +37,38 @@ constexpr std::array<int, kEmaCount> kEmaFactory = {9, 21};
 
 }  // namespace
 
-const IntParamSpec& intParamSpec(IntParam param) { return kIntSpecs[static_cast<std::size_t>(param)]; }
-const RealParamSpec& realParamSpec(RealParam param) { return kRealSpecs[static_cast<std::size_t>(param)]; }
+const IntParamInfo& intParamInfo(IntParam param) { return kIntInfos[static_cast<std::size_t>(param)]; }
+const RealParamInfo& realParamInfo(RealParam param) { return kRealInfos[static_cast<std::size_t>(param)]; }
 std::string_view smaKey(std::size_t slot) { return kSmaKeys[slot]; }
 std::string_view emaKey(std::size_t slot) { return kEmaKeys[slot]; }
 
 IndicatorParams IndicatorParams::factory() {
   IndicatorParams params;
-  for (std::size_t i = 0; i < kIntParamCount; ++i) params.ints[i] = kIntSpecs[i].factory;
-  for (std::size_t i = 0; i < kRealParamCount; ++i) params.reals[i] = kRealSpecs[i].factory;
+  for (std::size_t i = 0; i < kIntParamCount; ++i) params.ints[i] = kIntInfos[i].factory;
+  for (std::size_t i = 0; i < kRealParamCount; ++i) params.reals[i] = kRealInfos[i].factory;
   params.smaPeriods = kSmaFactory;
   params.emaPeriods = kEmaFactory;
   return params;
 }
 
 void IndicatorParams::normalize() {
-  for (std::size_t i = 0; i < kIntParamCount; ++i) ints[i] = std::clamp(ints[i], kIntSpecs[i].minimum, kIntSpecs[i].maximum);
+  for (std::size_t i = 0; i < kIntParamCount; ++i) ints[i] = std::clamp(ints[i], kIntInfos[i].minimum, kIntInfos[i].maximum);
   for (std::size_t i = 0; i < kRealParamCount; ++i) {
-    const RealParamSpec& spec = kRealSpecs[i];
-    reals[i] = std::isnan(reals[i]) ? spec.factory : std::clamp(reals[i], spec.minimum, spec.maximum);
+    const RealParamInfo& info = kRealInfos[i];
+    reals[i] = std::isnan(reals[i]) ? info.factory : std::clamp(reals[i], info.minimum, info.maximum);
   }
   for (int& period : smaPeriods) period = std::clamp(period, 1, kMaxAveragePeriod);
   for (int& period : emaPeriods) period = std::clamp(period, 1, kMaxAveragePeriod);
   const auto restore = [this](IntParam low, IntParam high) {
     if (get(low) < get(high)) return;
-    set(low, intParamSpec(low).factory);
-    set(high, intParamSpec(high).factory);
+    set(low, intParamInfo(low).factory);
+    set(high, intParamInfo(high).factory);
   };
   restore(IntParam::rsiLower, IntParam::rsiUpper);
   restore(IntParam::macdFast, IntParam::macdSlow);
   if (get(RealParam::sarStep) > get(RealParam::sarMax)) {
-    set(RealParam::sarStep, realParamSpec(RealParam::sarStep).factory);
-    set(RealParam::sarMax, realParamSpec(RealParam::sarMax).factory);
+    set(RealParam::sarStep, realParamInfo(RealParam::sarStep).factory);
+    set(RealParam::sarMax, realParamInfo(RealParam::sarMax).factory);
   }
 }
 

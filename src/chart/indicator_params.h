@@ -22,14 +22,14 @@ constexpr std::size_t kSmaCount = 3;
 constexpr std::size_t kEmaCount = 2;
 constexpr int kMaxAveragePeriod = 1000;
 
-struct IntParamSpec {
+struct IntParamInfo {
   std::string_view key;
   int factory;
   int minimum;
   int maximum;
 };
 
-struct RealParamSpec {
+struct RealParamInfo {
   std::string_view key;
   double factory;
   int multiplier;
@@ -37,8 +37,8 @@ struct RealParamSpec {
   double maximum;
 };
 
-const IntParamSpec& intParamSpec(IntParam param);
-const RealParamSpec& realParamSpec(RealParam param);
+const IntParamInfo& intParamInfo(IntParam param);
+const RealParamInfo& realParamInfo(RealParam param);
 std::string_view smaKey(std::size_t slot);  // "Sma1" ...
 std::string_view emaKey(std::size_t slot);  // "Ema1" ...
 

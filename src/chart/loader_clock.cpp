@@ -1,5 +1,7 @@
 #include "chart/loader_clock.h"
 
+#include "model/day_number.h"
+
 #include <chrono>
 #include <thread>
 
@@ -8,10 +10,7 @@ namespace {
 
 class SystemLoaderClock final : public LoaderClock {
  public:
-  std::int64_t unixSeconds() override {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-  }
+  std::int64_t unixSeconds() override { return unixNow(); }
   std::int64_t tickMs() override {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

@@ -16,7 +16,6 @@
 #include "model/day_number.h"
 #include "model/text_utils.h"
 #include "model/path_text.h"
-#include "net/cookie_jar.h"
 
 namespace pv::cli {
 namespace {

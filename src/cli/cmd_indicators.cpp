@@ -4,8 +4,8 @@
 #include "chart/indicator_results.h"
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
+#include "model/day_number.h"
 #include "model/path_text.h"
-#include "net/cookie_jar.h"
 
 #include <cmath>
 #include <cstdio>

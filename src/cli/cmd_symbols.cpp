@@ -6,6 +6,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_json.h"
 #include "model/app_paths.h"
+#include "model/day_number.h"
 #include "model/settings_store.h"
 #include "net/http_client.h"
 #include "symbols/directory_download.h"
@@ -29,9 +30,7 @@ int runUpdate(const CliArgs& args) {
   startHttpClient(MemorySettingsStore());
   HttpClient& client = httpClient();
   if (!client.configProblem().empty()) std::cerr << "pennyvale-cli: " << client.configProblem() << "\n";
-  const auto now =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  const DirectoryDownload download = downloadSymbolDirectory(client, dataFolder(), now);
+  const DirectoryDownload download = downloadSymbolDirectory(client, dataFolder(), unixNow());
   if (!download.status.ok()) {
     std::cerr << "pennyvale-cli: " << download.status.text << "\n";
     return kExitServiceFailure;

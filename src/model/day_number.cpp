@@ -2,6 +2,7 @@
 
 #include "model/text_utils.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -104,6 +105,10 @@ std::tm localTimeOf(std::time_t t) {
 }
 
 }  // namespace
+
+std::int64_t unixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 DayNumber todayDate() {
   const std::tm local = localTimeOf(std::time(nullptr));

@@ -17,6 +17,8 @@ std::string formatDate(DayNumber date);
 DayNumber parseDate(std::string_view text);
 // The local calendar date of this computer.
 DayNumber todayDate();
+// The current time in Unix seconds.
+std::int64_t unixNow();
 // A Unix time in the machine's local time, formatted as strftime's `format` says.
 std::string formatLocalTime(std::int64_t unixSeconds, const char* format);
 int daysInMonth(int year, int month);

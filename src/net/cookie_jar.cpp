@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "model/day_number.h"
 #include "net/url_parts.h"
 
 namespace pv {
@@ -27,10 +28,6 @@ bool matches(const Cookie& cookie, const UrlParts& request, std::int64_t now) {
 }
 
 }  // namespace
-
-std::int64_t unixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 void CookieJar::store(const UrlParts& request, const std::vector<std::string>& setCookieValues, std::int64_t now) {
   std::lock_guard lock(m_mutex);

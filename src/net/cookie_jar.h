@@ -31,6 +31,4 @@ class CookieJar {
   std::uint64_t m_created = 0;    // guarded by m_mutex; the last number handed out
 };
 
-std::int64_t unixNow();
-
 }  // namespace pv

@@ -1,5 +1,6 @@
 #include "net/quote_feed.h"
 
+#include "model/day_number.h"
 #include "net/cookie_jar.h"
 #include "net/http_client.h"
 #include "net/quote_replies.h"

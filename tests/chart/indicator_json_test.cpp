@@ -101,9 +101,9 @@ TEST(IndicatorParams, NormalizeClampsEveryValueIntoItsBounds) {
   params.smaPeriods.fill(0);
   params.normalize();
   for (std::size_t i = 0; i < kIntParamCount; ++i) {
-    const IntParamSpec& spec = intParamSpec(static_cast<IntParam>(i));
-    EXPECT_GE(params.ints[i], spec.minimum) << spec.key;
-    EXPECT_LE(params.ints[i], spec.maximum) << spec.key;
+    const IntParamInfo& info = intParamInfo(static_cast<IntParam>(i));
+    EXPECT_GE(params.ints[i], info.minimum) << info.key;
+    EXPECT_LE(params.ints[i], info.maximum) << info.key;
   }
   EXPECT_EQ(params.get(RealParam::stFactor), 20.0);
   EXPECT_EQ(params.get(RealParam::sarMax), 1.0);

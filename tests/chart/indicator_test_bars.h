@@ -14,7 +14,7 @@ namespace pv::test {
 
 constexpr double kNa = std::numeric_limits<double>::quiet_NaN();
 
-struct BarSpec {
+struct BarShape {
   double high;
   double low;
   double close;
@@ -22,12 +22,12 @@ struct BarSpec {
 };
 
 // Daily bars one day apart from 2024-01-02 (a Tuesday), opening at their close.
-inline QuoteSeries seriesOf(const std::vector<BarSpec>& specs, std::int64_t step = 86400) {
+inline QuoteSeries seriesOf(const std::vector<BarShape>& shapes, std::int64_t step = 86400) {
   QuoteSeries series;
   series.interval = "1d";
   std::int64_t time = 1704153600;
-  for (const BarSpec& spec : specs) {
-    series.bars.push_back({time, spec.close, spec.high, spec.low, spec.close, spec.close, spec.volume});
+  for (const BarShape& shape : shapes) {
+    series.bars.push_back({time, shape.close, shape.high, shape.low, shape.close, shape.close, shape.volume});
     time += step;
   }
   return series;
@@ -35,9 +35,9 @@ inline QuoteSeries seriesOf(const std::vector<BarSpec>& specs, std::int64_t step
 
 // Bars whose high, low and close are all the given closes.
 inline QuoteSeries closesOf(const std::vector<double>& closes) {
-  std::vector<BarSpec> specs;
-  for (double c : closes) specs.push_back({c, c, c, 1000});
-  return seriesOf(specs);
+  std::vector<BarShape> shapes;
+  for (double c : closes) shapes.push_back({c, c, c, 1000});
+  return seriesOf(shapes);
 }
 
 inline IndicatorResult run(IndicatorId id, const QuoteSeries& series, const IndicatorParams& params,

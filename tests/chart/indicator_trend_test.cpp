@@ -33,7 +33,7 @@ TEST(ParabolicSar, StartsAtTheFirstLowAndTurnsOnlyWhenTheDrawnStopIsReached) {
 }
 
 TEST(ParabolicSar, NeverRisesAboveTheLowsOfTheTwoBarsBefore) {
-  std::vector<test::BarSpec> bars;
+  std::vector<test::BarShape> bars;
   for (int i = 0; i < 60; ++i) bars.push_back({100.0 + i * 2, 99.0 + i * 2 - (i % 3), 100.0 + i * 2});
   const QuoteSeries series = test::seriesOf(bars);
   const IndicatorResult sar = test::run(IndicatorId::psar, series, IndicatorParams::factory());
@@ -159,9 +159,9 @@ class PivotPeriodEdges : public ::testing::TestWithParam<PeriodCase> {};
 
 TEST_P(PivotPeriodEdges, NewLevelsFromTheFirstBarOfEachPeriod) {
   const PeriodCase& c = GetParam();
-  std::vector<test::BarSpec> specs;
-  for (std::size_t k = 0; k < c.dates.size(); ++k) specs.push_back({10.0 * (k + 1), 10.0 * (k + 1), 10.0 * (k + 1)});
-  QuoteSeries series = test::seriesOf(specs);
+  std::vector<test::BarShape> shapes;
+  for (std::size_t k = 0; k < c.dates.size(); ++k) shapes.push_back({10.0 * (k + 1), 10.0 * (k + 1), 10.0 * (k + 1)});
+  QuoteSeries series = test::seriesOf(shapes);
   for (std::size_t k = 0; k < c.dates.size(); ++k) {
     const auto [year, month, day] = c.dates[k];
     series.bars[k].time = std::int64_t{makeDate(year, month, day)} * 86400 + 43200;

@@ -2,6 +2,7 @@
 // downloaded anew when old, and never replaced by a failed or refused download.
 #include <gtest/gtest.h>
 
+#include "model/day_number.h"
 #include "net/cached_download.h"
 #include "net/http_client.h"
 #include "net/local_https_server.h"
@@ -17,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::int64_t unixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 void setAge(const fs::path& file, std::chrono::seconds age) {
   fs::last_write_time(file, fs::file_time_type::clock::now() - age);

@@ -6,13 +6,13 @@
 namespace pv {
 namespace {
 
-struct ColumnSpec {
+struct ColumnInfo {
   const char* title;
   int width;
   bool rightAligned;
 };
 
-constexpr ColumnSpec kColumns[kReviewColumnCount] = {
+constexpr ColumnInfo kColumns[kReviewColumnCount] = {
     {"Date", 84, false},   {"Type", 80, false},    {"Symbol", 60, false},  {"Security", 150, false},
     {"Shares", 70, true},  {"Price", 66, true},    {"Fees", 50, true},     {"Amount", 74, true},
     {"Account", 80, false}, {"In file", 160, false}, {"Note", 200, false}};
