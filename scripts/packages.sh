@@ -31,6 +31,8 @@ PENNYVALE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl python3
   libsimdjson-dev
 )
+# Packing the .deb and checking it.
+PENNYVALE_PACKAGE_PACKAGES=(dpkg-dev desktop-file-utils appstream file)
 
 # Compiler cache hits across clones in other folders: paths below the tree count as relative.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PENNYVALE_ROOT}" CCACHE_NOHASHDIR=1

@@ -1,17 +1,28 @@
 // Pennyvale: the desktop program.
 #include "app/app_icon.h"
+#include "app/command_line.h"
 #include "app/portfolio_app.h"
 #include "platform/memory_tuning.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so it works where there is no display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (const QString answer = pv::informationRequested(arguments); !answer.isEmpty()) {
+    std::fputs(answer.toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   pv::keepFreedMemoryInTheHeap();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Brindlecote"));
   QApplication::setApplicationName(QStringLiteral("Pennyvale"));
   QApplication::setApplicationVersion(QStringLiteral(PENNYVALE_VERSION));
   QApplication::setWindowIcon(pv::appIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.brindlecote.Pennyvale"));
   pv::CPortfolioApp app;
   if (!app.start(QApplication::arguments())) return 0;
   const int status = QApplication::exec();

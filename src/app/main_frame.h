@@ -23,6 +23,7 @@ class CQuoteList;
 class QuoteUpdater;
 class CRightView;
 struct ListRow;
+enum class ImportKind;
 struct Node;
 
 // The main window: menus, toolbar, the navigation tree and the right view, a three-pane status
@@ -40,6 +41,8 @@ class CMainFrame final : public QMainWindow {
   void restoreAndShow();
   // Shows, restores and raises the window: a second start of the program asks for this.
   void bringToFront();
+  // Opens the import review for a statement handed to the program (command line, second start).
+  void openImport(const QString& path);
   void setSplash(QWidget* splash) { m_splash = splash; }
 
   void selectNode(std::int64_t id);
@@ -109,6 +112,7 @@ class CMainFrame final : public QMainWindow {
   void rearmAllAlerts();
   void openResearch();
   void importFile(int id);
+  void reviewImport(ImportKind kind, const QString& path);
   // Transaction, watchlist and category commands (main_frame_entry.cpp).
   Node* portfolioForNewTransaction(const std::string& symbol);
   // Starts with the focused symbol unless told not to (Add is a purchase of no symbol yet).

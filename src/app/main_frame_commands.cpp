@@ -26,6 +26,7 @@
 #include "accounting/node_badges.h"
 #include "accounting/holding_rows.h"
 #include "accounting/node_traits.h"
+#include "import/import_file.h"
 #include "import/ui/import_dlg.h"
 #include "model/app_paths.h"
 #include "model/app_settings.h"
@@ -406,10 +407,19 @@ void CMainFrame::importFile(int id) {
       {kCmdImportOfx, {ImportKind::ofx, "OFX / QFX files (*.ofx *.qfx);;All files (*)"}}};
   const Kind& kind = kKinds.at(id);
   const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8(kind.filter));
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) reviewImport(kind.kind, path);
+}
+
+void CMainFrame::openImport(const QString& path) {
+  bringToFront();
+  const std::filesystem::path file = pathFromText(fromQt(path));
+  reviewImport(importKindForPath(file), path);
+}
+
+void CMainFrame::reviewImport(ImportKind kind, const QString& path) {
   const Node* selected = selectedNode();
   const std::int64_t preselected = selected && selected->kind == NodeKind::portfolio ? selected->id : 0;
-  CImportDlg dialog(m_context.store, kind.kind, pathFromText(fromQt(path)), preselected, this);
+  CImportDlg dialog(m_context.store, kind, pathFromText(fromQt(path)), preselected, this);
   if (dialog.exec() != QDialog::Accepted) return;
   m_selectedId = dialog.preselected();
   refreshAll(ViewRefresh::rowsAndTree);

@@ -43,7 +43,8 @@ constexpr int kDirectoryCheckMs = 3600000;
 QWidget* CPortfolioApp::splash() const { return m_splash.data(); }
 
 bool CPortfolioApp::start(const QStringList& arguments) {
-  if (!m_instance.claim()) return false;
+  const QString importFile = importFileArgument(arguments);
+  if (!m_instance.claim(importFile)) return false;
   m_appSettings.load(m_settings);
   m_store.setNotifier(&m_notifier);
   m_firstRun = loadAtStartup(m_store, portfolioFilePath(), &m_notifier);
@@ -65,13 +66,18 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   m_frame = std::make_unique<CMainFrame>(*m_context);
   m_notifier.setOwner(m_frame.get());
   connect(&m_instance, &SingleInstance::activationRequested, m_frame.get(), &CMainFrame::bringToFront);
+  connect(&m_instance, &SingleInstance::importRequested, m_frame.get(), &CMainFrame::openImport, Qt::QueuedConnection);
   // Logging off or shutting down the system: keep what is unsaved.
   connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
     if (m_store.dirty()) m_store.save(SaveNotice::quiet);
   });
 
   m_frame->restoreAndShow();
-  if (!wantsNoSplash(arguments) && !m_frame->isMinimized()) {
+  if (!importFile.isEmpty()) {
+    // After start-up has finished, so the review opens over a complete window.
+    QMetaObject::invokeMethod(m_frame.get(), [frame = m_frame.get(), importFile] { frame->openImport(importFile); },
+                              Qt::QueuedConnection);
+  } else if (!wantsNoSplash(arguments) && !m_frame->isMinimized()) {
     auto* splash = new CSplashWnd(m_frame.get());
     m_splash = splash;
     m_frame->setSplash(splash);

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   const auto printOverview = [](std::ostream& out) {
     out << "Usage: pennyvale-cli COMMAND [OPTIONS]\n\nCommands:\n";
     for (const CliCommand& c : cliCommands()) out << "  " << c.name << std::string(12 - std::strlen(c.name), ' ') << c.summary << "\n";
-    out << "\nRun 'pennyvale-cli COMMAND --help' for the options of a command.\n";
+    out << "\nRun 'pennyvale-cli COMMAND --help' for the options of a command, 'pennyvale-cli --version' for the version.\n";
   };
   if (argc < 2) {
     printOverview(std::cerr);
@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     printOverview(std::cout);
+    return kExitOk;
+  }
+  if (name == "--version") {
+    std::cout << "pennyvale-cli " PENNYVALE_VERSION "\n";
     return kExitOk;
   }
   const std::vector<std::string> args(argv + 2, argv + argc);

@@ -17,14 +17,17 @@ class SingleInstance final : public QObject {
   explicit SingleInstance(QString name = QString::fromLatin1(kName), QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // True when this process is the first; false after asking the running one to show itself.
-  bool claim();
+  // True when this process is the first; false after asking the running one to show itself
+  // and, when importFile names one, to open the import review for that file.
+  bool claim(const QString& importFile = {});
 
  signals:
   void activationRequested();
+  void importRequested(const QString& path);
 
  private:
-  bool askRunningInstanceToShow();
+  bool askRunningInstanceToShow(const QString& importFile);
+  void readRequest(const QByteArray& request);
 
   QString m_name;
   QLocalServer* m_server = nullptr;

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/main_frame.h"
 #include "app/portfolio_app.h"
+#include "import/ui/import_dlg.h"
 #include "model/settings_store.h"
 #include "platform/single_instance.h"
 #include "dialog_driver.h"
@@ -13,6 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,6 +161,49 @@ class StartupTest : public QObject {
     SingleInstance second(name);
     QVERIFY(!second.claim());
     QTRY_COMPARE(shown.count(), 1);
+  }
+
+  // A statement opened with the program from a file manager lands in the import review, in this
+  // instance or, when one runs already, in that one.
+  void statementArgumentOpensTheImportReview() {
+    const QDir data(QString::fromStdString(m_data->path().string()));
+    const QString csv = data.filePath(QStringLiteral("statement.csv"));
+    const QString qif = data.filePath(QStringLiteral("statement.qif"));
+    for (const QString& file : {csv, qif}) {
+      QFile out(file);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(file == csv ? "Date,Action,Symbol,Quantity,Price,Amount\n2024-01-05,Buy,AAPL,10,150,-1500\n"
+                            : "!Type:Invst\nD01/05/2024\nNBuy\nYAAPL\nI150\nQ10\nT1500\n^\n");
+    }
+    MemorySettingsStore settings;
+    settings.writeNumber("Settings", "WelcomeShown", 1);
+    CPortfolioApp app(&settings, testInstanceName());
+    QStringList seen;
+    const auto noteReview = [&seen](CImportDlg* dialog) {
+      QString file;
+      for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (QFileInfo(label->text()).isFile()) file = QFileInfo(label->text()).fileName();
+      seen << dialog->windowTitle() + QStringLiteral(" | ") + file;
+      dialog->reject();
+    };
+    test::whenModal<CImportDlg>(noteReview);
+    QVERIFY(app.start({"pennyvale", csv}));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, QStringList{QStringLiteral("Import from CSV | statement.csv")}, 5000);
+
+    test::whenModal<CImportDlg>(noteReview);
+    SingleInstance second(testInstanceName());
+    QVERIFY(!second.claim(qif));
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 5000);
+    QCOMPARE(seen.last(), QStringLiteral("Import from QIF | statement.qif"));
+    app.mainFrame()->close();
+    app.exit();
+  }
+
+  void versionAndHelpAreAnsweredWithoutAWindow() {
+    QCOMPARE(informationRequested({"pennyvale", "--version"}), QStringLiteral("Pennyvale " PENNYVALE_VERSION "\n"));
+    QVERIFY(informationRequested({"pennyvale", "--help"}).startsWith(QStringLiteral("Usage: pennyvale ")));
+    QVERIFY(informationRequested({"pennyvale", "-nosplash"}).isEmpty());
+    QVERIFY(importFileArgument({"pennyvale", "-nosplash", "/no/such/statement.csv"}).isEmpty());
   }
 
   void aboutBoxShowsVersionAndOpensTheSite() {
