@@ -61,6 +61,12 @@ double takeFromLot(Lot& lot, double x, bool& emptied) {
 
 }  // namespace
 
+bool LotRelief::before(std::uint32_t a, std::uint32_t b) const {
+  if (keyBefore(m_keys[a], m_keys[b])) return true;
+  if (keyBefore(m_keys[b], m_keys[a])) return false;
+  return a < b;
+}
+
 void LotRelief::orderCandidates(const std::vector<Lot>& lots, Side side, LotMethod method) {
   m_order.clear();
   m_keys.resize(lots.size());
@@ -69,13 +75,24 @@ void LotRelief::orderCandidates(const std::vector<Lot>& lots, Side side, LotMeth
     m_order.push_back(i);
     m_keys[i] = sortKey(lots[i], side, method);
   }
-  const auto before = [this](std::uint32_t a, std::uint32_t b) {
-    if (keyBefore(m_keys[a], m_keys[b])) return true;
-    if (keyBefore(m_keys[b], m_keys[a])) return false;
-    return a < b;
-  };
+  m_next = 0;
   // Lots are usually opened in date order, so FIFO mostly finds them sorted already.
-  if (!std::is_sorted(m_order.begin(), m_order.end(), before)) std::sort(m_order.begin(), m_order.end(), before);
+  const auto inOrder = [this](std::uint32_t a, std::uint32_t b) { return before(a, b); };
+  m_asHeap = !std::is_sorted(m_order.begin(), m_order.end(), inOrder);
+  if (m_asHeap) std::make_heap(m_order.begin(), m_order.end(), [this](std::uint32_t a, std::uint32_t b) { return before(b, a); });
+}
+
+bool LotRelief::nextCandidate(std::uint32_t& index) {
+  if (!m_asHeap) {
+    if (m_next == m_order.size()) return false;
+    index = m_order[m_next++];
+    return true;
+  }
+  if (m_order.empty()) return false;
+  std::pop_heap(m_order.begin(), m_order.end(), [this](std::uint32_t a, std::uint32_t b) { return before(b, a); });
+  index = m_order.back();
+  m_order.pop_back();
+  return true;
 }
 
 double LotRelief::relieve(Position& position, double shares, Side side, const std::vector<LotPick>& picks,
@@ -91,6 +108,7 @@ double LotRelief::relieve(Position& position, double shares, Side side, const st
     RealizedLot piece;
     piece.symbol = position.symbol;
     piece.portfolioId = lot.portfolioId;
+    piece.lotId = lot.txnId;
     piece.openDate = lot.date;
     piece.shares = x;
     piece.isShort = side == Side::shortLots;
@@ -118,8 +136,8 @@ double LotRelief::relieve(Position& position, double shares, Side side, const st
 
   if (remaining > kShareEpsilon) {
     orderCandidates(lots, side, method);
-    for (const std::uint32_t index : m_order) {
-      if (!(remaining > kShareEpsilon)) break;
+    std::uint32_t index = 0;
+    while (remaining > kShareEpsilon && nextCandidate(index)) {
       const double x = std::min(remaining, available(lots[index], side));
       if (x > 0) take(index, x);
     }

@@ -21,9 +21,15 @@ class LotRelief {
                  LotMethod method, std::vector<RealizedLot>& pieces);
 
  private:
+  // The lots of one side in the method's order, handed out one at a time: a sale usually takes
+  // a few lots of many, so an unsorted set becomes a heap rather than being sorted whole.
   void orderCandidates(const std::vector<Lot>& lots, Side side, LotMethod method);
+  bool nextCandidate(std::uint32_t& index);
+  bool before(std::uint32_t a, std::uint32_t b) const;
 
   std::vector<std::uint32_t> m_order;
+  size_t m_next = 0;        // into m_order while it is sorted
+  bool m_asHeap = false;
   std::vector<double> m_keys;
   std::vector<char> m_emptied;
 };

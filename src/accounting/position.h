@@ -22,6 +22,7 @@ struct RealizedLot {
   std::string symbol;
   std::int64_t portfolioId = 0;
   std::int64_t closeTxnId = 0;
+  std::int64_t lotId = 0;        // the transaction that opened the lot; a LotPick names it so
   DayNumber openDate = 0;
   DayNumber closeDate = 0;
   double shares = 0;             // always positive

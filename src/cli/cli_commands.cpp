@@ -14,6 +14,7 @@ CliCommand positionsCommand();
 CliCommand quotesCommand();
 CliCommand reportCommand();
 CliCommand rowsCommand();
+CliCommand sellPreviewCommand();
 CliCommand symbolsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
@@ -28,6 +29,7 @@ const std::vector<CliCommand>& cliCommands() {
       quotesCommand(),
       reportCommand(),
       rowsCommand(),
+      sellPreviewCommand(),
       symbolsCommand(),
   };
   return commands;

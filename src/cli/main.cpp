@@ -2,6 +2,7 @@
 #include "cli/cli_command.h"
 #include "process/large_pages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -10,7 +11,10 @@ int main(int argc, char** argv) {
   pv::restartWithLargePagesIfUseful(argv);
   const auto printOverview = [](std::ostream& out) {
     out << "Usage: pennyvale-cli COMMAND [OPTIONS]\n\nCommands:\n";
-    for (const CliCommand& c : cliCommands()) out << "  " << c.name << std::string(12 - std::strlen(c.name), ' ') << c.summary << "\n";
+    size_t width = 0;
+    for (const CliCommand& c : cliCommands()) width = std::max(width, std::strlen(c.name));
+    for (const CliCommand& c : cliCommands())
+      out << "  " << c.name << std::string(width + 2 - std::strlen(c.name), ' ') << c.summary << "\n";
     out << "\nRun 'pennyvale-cli COMMAND --help' for the options of a command, 'pennyvale-cli --version' for the version.\n";
   };
   if (argc < 2) {
