@@ -6,6 +6,7 @@ namespace pv::cli {
 
 CliCommand chartCommand();
 CliCommand checkCommand();
+CliCommand explainCommand();
 CliCommand importCommand();
 CliCommand indicatorsCommand();
 CliCommand normalizeCommand();
@@ -21,6 +22,7 @@ const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       chartCommand(),
       checkCommand(),
+      explainCommand(),
       importCommand(),
       indicatorsCommand(),
       normalizeCommand(),
