@@ -13,6 +13,7 @@ CliCommand normalizeCommand();
 CliCommand performanceCommand();
 CliCommand positionsCommand();
 CliCommand quotesCommand();
+CliCommand reconcileCommand();
 CliCommand reportCommand();
 CliCommand rowsCommand();
 CliCommand sellPreviewCommand();
@@ -29,6 +30,7 @@ const std::vector<CliCommand>& cliCommands() {
       performanceCommand(),
       positionsCommand(),
       quotesCommand(),
+      reconcileCommand(),
       reportCommand(),
       rowsCommand(),
       sellPreviewCommand(),

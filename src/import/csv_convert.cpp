@@ -360,8 +360,10 @@ void CsvConverter::convertPosition(ImportRow& ir, const CsvRow& row, const RowNu
     price /= 100;
   if (n.costBasis && *n.costBasis > 0) {
     t.amount = *n.costBasis;
+    ir.costFromFile = true;
   } else if (n.averageCost && *n.averageCost * t.shares > 0) {
     t.amount = *n.averageCost * t.shares;
+    ir.costFromFile = true;
   } else if (n.marketValue && value > 0) {
     t.amount = value;
     ir.importNote = "No cost basis in the file: the market value was used";

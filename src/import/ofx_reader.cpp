@@ -43,6 +43,7 @@ void collectStatements(const OfxNode& node, std::vector<const OfxNode*>& out) {
 
 class OfxReader {
  public:
+  explicit OfxReader(bool holdingsOnly) : m_holdingsOnly(holdingsOnly) {}
   ImportResult run(std::string_view bytes);
 
  private:
@@ -53,6 +54,7 @@ class OfxReader {
   void readHoldings(const std::vector<const OfxNode*>& statements);
   void finishRow(ImportRow& row, const std::string& id);
 
+  bool m_holdingsOnly;
   ImportResult m_result;
   std::map<std::string, Security, std::less<>> m_securities;
 };
@@ -261,7 +263,7 @@ ImportResult OfxReader::run(std::string_view bytes) {
   for (const OfxNode* statement : statements) {
     const std::string account(statement->deepValue("ACCTID"));
     m_result.addAccount(account);
-    if (const OfxNode* list = statement->child("INVTRANLIST"))
+    if (const OfxNode* list = statement->child("INVTRANLIST"); list && !m_holdingsOnly)
       for (const auto& a : list->children) readTransaction(*a, account);
   }
   if (m_result.rows.empty()) readHoldings(statements);
@@ -271,6 +273,8 @@ ImportResult OfxReader::run(std::string_view bytes) {
 
 }  // namespace
 
-ImportResult convertOfx(std::string_view bytes) { return OfxReader().run(bytes); }
+ImportResult convertOfx(std::string_view bytes) { return OfxReader(false).run(bytes); }
+
+ImportResult convertOfxHoldings(std::string_view bytes) { return OfxReader(true).run(bytes); }
 
 }  // namespace pv

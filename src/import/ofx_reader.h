@@ -9,5 +9,7 @@ namespace pv {
 // transactions, or their holdings as opening positions when no transactions are given.
 // Bank and credit card statements are refused with a message.
 ImportResult convertOfx(std::string_view bytes);
+// Only the holdings of the statements, even when they list transactions too.
+ImportResult convertOfxHoldings(std::string_view bytes);
 
 }  // namespace pv
