@@ -40,4 +40,18 @@ std::vector<LotPick> pickCheckedLots(const std::vector<Lot>& lots, const std::se
   return picks;
 }
 
+std::vector<LotPick> pickCheckedLots(const std::vector<Lot>& lots, const std::set<std::int64_t>& checked,
+                                     double shares, const std::vector<LotPick>& chosen, double& unassigned) {
+  std::set<std::int64_t> chosenLots;
+  double chosenShares = 0;
+  for (const LotPick& pick : chosen) {
+    chosenLots.insert(pick.lot);
+    chosenShares += pick.shares;
+  }
+  if (chosen.empty() || chosenLots != checked || std::fabs(chosenShares - shares) > 1e-9)
+    return pickCheckedLots(lots, checked, shares, unassigned);
+  unassigned = 0;
+  return chosen;
+}
+
 }  // namespace pv

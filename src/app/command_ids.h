@@ -57,6 +57,8 @@ enum CommandId : int {
   kCmdGettingStarted = 32820,
   kCmdPrintList = 32821,
   kCmdSubscribe = 32822,
+  kCmdReconcile = 32830,
+  kCmdExplain = 32831,
   kCmdNewTransactionBase = 33000,  // + the transaction type code
   kCmdExitFromTray = 33020,
   kCmdToolbar = 59392,

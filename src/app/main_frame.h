@@ -120,6 +120,8 @@ class CMainFrame final : public QMainWindow {
   void afterEntry(const std::string& symbol);
   void showTransactions();
   void editLotTransaction();
+  void explainHolding();
+  void reconcileWithBroker();
   void removeLotTransaction();
   void addSymbol();
   void editSymbol();

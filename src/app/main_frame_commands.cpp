@@ -101,7 +101,8 @@ void CMainFrame::buildActions() {
                  kCmdGroupByCategory, kCmdExpandAllLots, kCmdCollapseAllLots, kCmdToolbar, kCmdStatusBar,
                  kCmdResetLayout, kCmdSettings, kCmdChartSettings, kCmdGettingStarted, kCmdWebsite, kCmdResearch,
                  kCmdSubscribe, kCmdAbout, kCmdOtherTransaction, kCmdImport, kCmdReports, kCmdToggleLots, kCmdEditLot,
-                 kCmdSellLot, kCmdAdd, kCmdRemove, kCmdOpenFromTray, kCmdExitFromTray}) {
+                 kCmdSellLot, kCmdAdd, kCmdRemove, kCmdOpenFromTray, kCmdExitFromTray, kCmdReconcile,
+                 kCmdExplain}) {
     const CommandText* text = commandText(id);
     auto* action = new QAction(QString::fromUtf8(text ? text->menuText : ""), this);
     action->setData(id);
@@ -225,6 +226,8 @@ void CMainFrame::updateCommandStates() {
   const bool lotRow = row && row->kind == RowKind::lot;
   m_actions[kCmdToggleLots]->setEnabled(row && (row->kind == RowKind::header || lotRow || (row->kind == RowKind::holding && row->hasLots)));
   for (int id : {kCmdEditLot, kCmdSellLot}) m_actions[id]->setEnabled(lotRow);
+  m_actions[kCmdExplain]->setEnabled(!inWatchlists && row && (row->kind == RowKind::holding || lotRow));
+  m_actions[kCmdReconcile]->setEnabled(!inWatchlists);
   m_actions[kCmdRemove]->setEnabled(inWatchlists ? row && row->kind == RowKind::watch : lotRow);
   m_actions[kCmdChartPanel]->setChecked(m_right->chartPanelShown());
   m_actions[kCmdGetQuotes]->setEnabled(!m_updater->running());
@@ -278,6 +281,8 @@ void CMainFrame::onCommand(int id) {
     case kCmdDividend: newTransaction(static_cast<int>(TransactionType::dividend)); break;
     case kCmdTransactions: showTransactions(); break;
     case kCmdEditLot: editLotTransaction(); break;
+    case kCmdExplain: explainHolding(); break;
+    case kCmdReconcile: reconcileWithBroker(); break;
     case kCmdSellLot:
       if (const ListRow* row = m_list->focusedRow(); row && row->kind == RowKind::lot) {
         const ListRow lot = *row;

@@ -30,7 +30,7 @@ QString pathBelowRoot(const Node& node) {
   return names.join(QStringLiteral(" / "));
 }
 
-Node* pickPortfolio(DataStore& store, const QString& title, Node* start, QWidget* parent) {
+Node* pickPortfolio(DataStore& store, const QString& title, Node* start, QWidget* parent, const Node* preselected) {
   const std::vector<Node*> portfolios = portfoliosUnder(start ? *start : store.portfolios());
   if (portfolios.empty()) {
     QMessageBox::information(parent, appTitle(), QStringLiteral("Create a portfolio first (File > New Portfolio)."));
@@ -38,8 +38,12 @@ Node* pickPortfolio(DataStore& store, const QString& title, Node* start, QWidget
   }
   if (portfolios.size() == 1) return portfolios.front();
   QStringList paths;
-  for (const Node* node : portfolios) paths << pathBelowRoot(*node);
-  CNameDlg dialog(title, QStringLiteral("Portfolio:"), paths.front(), parent);
+  QString first;
+  for (const Node* node : portfolios) {
+    paths << pathBelowRoot(*node);
+    if (node == preselected) first = paths.back();
+  }
+  CNameDlg dialog(title, QStringLiteral("Portfolio:"), first.isEmpty() ? paths.front() : first, parent);
   dialog.setMode(CNameDlg::Mode::pick);
   dialog.setEntries(paths);
   if (dialog.exec() != QDialog::Accepted) return nullptr;

@@ -335,6 +335,7 @@ void CQuoteList::contextMenuEvent(QContextMenuEvent* event) {
     add("Other &Transaction...", kCmdOtherTransaction);
     menu.addSeparator();
     add("Trans&actions...", kCmdTransactions);
+    add("Ex&plain...", kCmdExplain);
     add("&Edit Lot Transaction...", kCmdEditLot);
     add("Sell This &Lot...", kCmdSellLot);
     menu.addSeparator();

@@ -1,5 +1,8 @@
 #include "app/transaction_dlg.h"
 
+#include "accounting/sale_preview.h"
+#include "accounting/ui/sale_preview_table.h"
+
 #include "accounting/lot_choices.h"
 #include "widgets/number_field.h"
 #include "app/portfolio_picker.h"
@@ -69,6 +72,7 @@ CTransactionDlg::CTransactionDlg(DataStore& store, const Transaction& transactio
     connect(edit, &QLineEdit::textChanged, this, &CTransactionDlg::updateSummary);
   connect(m_acquiredCheck, &QCheckBox::toggled, m_acquired, &QWidget::setEnabled);
   connect(m_lotList, &QTreeWidget::itemChanged, this, &CTransactionDlg::lotCheckChanged);
+  connect(m_preview, &SalePreviewTable::lotsChosen, this, &CTransactionDlg::checkChosenLots);
   applyTypeLayout();
   updateCompanyName();
   // With the symbol known, typing starts at Shares (or the type's first number when it has none).
@@ -125,6 +129,9 @@ void CTransactionDlg::buildControls() {
   }
   m_lotList->setMinimumHeight(120);
   m_lotCaption->setBuddy(m_lotList);
+  m_previewCaption = new QLabel(QStringLiteral("What this sale would realize:"), this);
+  m_preview = new SalePreviewTable(this);
+  m_previewCaption->setBuddy(m_preview);
   m_hint = new QLabel(this);
   m_hint->setObjectName(QStringLiteral("hint"));
   m_hint->setWordWrap(true);
@@ -181,6 +188,8 @@ void CTransactionDlg::buildControls() {
   layout->addLayout(grid);
   layout->addWidget(m_lotCaption);
   layout->addWidget(m_lotList);
+  layout->addWidget(m_previewCaption);
+  layout->addWidget(m_preview);
   layout->addWidget(m_hint);
   layout->addWidget(m_buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -189,7 +198,7 @@ void CTransactionDlg::buildControls() {
 
   // Tab order follows the rows; the lot list comes after the note.
   QWidget* const order[] = {m_portfolio, m_type,          m_date,     m_symbol, m_shares, m_price,   m_fees,   m_amount,
-                            m_ratio,     m_acquiredCheck, m_acquired, m_kind,   m_note,   m_lotList, m_buttons};
+                            m_ratio,     m_acquiredCheck, m_acquired, m_kind,   m_note,   m_lotList, m_preview, m_buttons};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -215,6 +224,7 @@ void CTransactionDlg::loadFields() {
   m_acquired->setEnabled(m_txn.basisDate != 0);
   m_symbol->setText(toQt(m_txn.symbol));
   m_note->setText(toQt(m_txn.note));
+  m_chosenPicks = m_txn.lots;  // a saved specific-lot sale keeps its exact shares per lot
   m_shares->setText(fieldText(m_txn.shares, 8));
   m_price->setText(fieldText(m_txn.price, 6));
   m_ratio->setText(fieldText(m_txn.ratio, 6));
@@ -257,6 +267,11 @@ void CTransactionDlg::applyTypeLayout() {
   const bool lots = layout.lots != TransactionLayout::Lots::none;
   m_lotCaption->setVisible(lots);
   m_lotList->setVisible(lots);
+  const bool realizes = type == TransactionType::sell || type == TransactionType::buytocover;
+  m_previewCaption->setVisible(realizes);
+  m_preview->setVisible(realizes);
+  m_previewCaption->setText(type == TransactionType::buytocover ? QStringLiteral("What this cover would realize:")
+                                                                 : QStringLiteral("What this sale would realize:"));
   m_lotCaption->setText(layout.lots == TransactionLayout::Lots::shortLots
                             ? QStringLiteral("Short lots to cover (check none to use the portfolio's lot method):")
                             : QStringLiteral("Lots to sell (check none to use the portfolio's lot method):"));
@@ -299,6 +314,7 @@ void CTransactionDlg::fillLots() {
     }
   }
   m_filling = false;
+  updatePreview();
 }
 
 void CTransactionDlg::lotCheckChanged() {
@@ -309,12 +325,57 @@ void CTransactionDlg::lotCheckChanged() {
     if (item->checkState(0) == Qt::Checked) total += m_available[item->data(0, kLotIdRole).toLongLong()];
   }
   if (total > 0 && !(fieldValue(m_shares) > 0)) m_shares->setText(toQt(formatTrimmed(total, 8)));
+  updatePreview();
 }
 
 void CTransactionDlg::updateSummary() {
   const TransactionType type = currentType();
   m_summary->setText(toQt(transactionSummary(type, fieldValue(m_shares), fieldValue(m_price), fieldValue(m_fees),
                                              fieldValue(m_amount))));
+  updatePreview();
+}
+
+std::set<std::int64_t> CTransactionDlg::checkedLots() const {
+  std::set<std::int64_t> checked;
+  for (int i = 0; i < m_lotList->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = m_lotList->topLevelItem(i);
+    if (item->checkState(0) == Qt::Checked) checked.insert(item->data(0, kLotIdRole).toLongLong());
+  }
+  return checked;
+}
+
+// Recomputed on every change of the fields or the checks: a replay of this symbol alone.
+void CTransactionDlg::updatePreview() {
+  if (!m_preview || m_preview->isHidden()) return;
+  const Node* portfolio = currentPortfolio();
+  SaleDraft draft;
+  draft.symbol = normalizeSymbol(fromQt(m_symbol->text()));
+  draft.type = currentType();
+  draft.date = fromQDate(m_date->date());
+  draft.shares = fieldValue(m_shares);
+  draft.price = fieldValue(m_price);
+  draft.fees = fieldValue(m_fees);
+  draft.replacesId = m_isNew ? 0 : m_txn.id;
+  if (!portfolio || draft.symbol.empty() || !(draft.shares > 0) || m_lots.empty()) {
+    m_preview->clearPreview();
+    return;
+  }
+  double unassigned = 0;
+  draft.picks = pickCheckedLots(m_lots, checkedLots(), draft.shares, m_chosenPicks, unassigned);
+  m_preview->showPreview(previewSale(*portfolio, draft));
+}
+
+void CTransactionDlg::checkChosenLots(const std::vector<LotPick>& picks) {
+  std::set<std::int64_t> chosen;
+  for (const LotPick& pick : picks) chosen.insert(pick.lot);
+  m_filling = true;
+  for (int i = 0; i < m_lotList->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = m_lotList->topLevelItem(i);
+    item->setCheckState(0, chosen.count(item->data(0, kLotIdRole).toLongLong()) ? Qt::Checked : Qt::Unchecked);
+  }
+  m_filling = false;
+  m_chosenPicks = picks;
+  updatePreview();
 }
 
 void CTransactionDlg::updateCompanyName() { m_company->setText(companyNameFor(m_store, m_symbol->text())); }
@@ -353,13 +414,9 @@ bool CTransactionDlg::assignLots() {
   const TransactionType type = m_txn.type;
   if (!sellsLots(type)) return true;
   const bool covering = type == TransactionType::buytocover;
-  std::set<std::int64_t> checked;
-  for (int i = 0; i < m_lotList->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = m_lotList->topLevelItem(i);
-    if (item->checkState(0) == Qt::Checked) checked.insert(item->data(0, kLotIdRole).toLongLong());
-  }
+  const std::set<std::int64_t> checked = checkedLots();
   double unassigned = 0;
-  m_txn.lots = pickCheckedLots(m_lots, checked, m_txn.shares, unassigned);
+  m_txn.lots = pickCheckedLots(m_lots, checked, m_txn.shares, m_chosenPicks, unassigned);
   if (!checked.empty() && unassigned > 1e-6) {
     warnUser(this, covering ? QStringLiteral("The checked short lots hold fewer shares than you are covering. Check more lots or none.")
                             : QStringLiteral("The checked lots hold fewer shares than you are selling. Check more lots or none."));

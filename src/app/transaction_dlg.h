@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class QTreeWidgetItem;
 namespace pv {
 
 class DataStore;
+class SalePreviewTable;
 
 // One transaction, new or edited. Works on a copy; the caller stores resultTransaction() after OK in the
 // portfolio resultPortfolio() names.
@@ -45,6 +47,9 @@ class CTransactionDlg final : public QDialog {
   void updateSummary();
   void updateCompanyName();
   void lotCheckChanged();
+  void updatePreview();
+  void checkChosenLots(const std::vector<LotPick>& picks);
+  std::set<std::int64_t> checkedLots() const;
   bool readFields();
   bool assignLots();
 
@@ -55,6 +60,7 @@ class CTransactionDlg final : public QDialog {
   std::vector<std::int64_t> m_portfolios;
   std::map<std::int64_t, double> m_available;
   std::vector<Lot> m_lots;
+  std::vector<LotPick> m_chosenPicks;  // what a method row of the preview checked
   bool m_filling = false;
 
   QComboBox* m_portfolio = nullptr;
@@ -81,6 +87,8 @@ class CTransactionDlg final : public QDialog {
   QLabel* m_summary = nullptr;
   QLabel* m_lotCaption = nullptr;
   QTreeWidget* m_lotList = nullptr;
+  QLabel* m_previewCaption = nullptr;
+  SalePreviewTable* m_preview = nullptr;
   QLabel* m_hint = nullptr;
   QDialogButtonBox* m_buttons = nullptr;
 };

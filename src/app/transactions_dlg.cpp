@@ -1,6 +1,7 @@
 #include "app/transactions_dlg.h"
 
 #include "accounting/list_cells.h"
+#include "accounting/ui/explain_dlg.h"
 #include "widgets/number_field.h"
 #include "app/portfolio_picker.h"
 #include "accounting/transaction_cells.h"
@@ -106,6 +107,18 @@ CTransactionsDlg::CTransactionsDlg(DataStore& store, SettingsStore& settings, bo
   filterLabel->setBuddy(m_filter);
   top->addWidget(filterLabel);
   top->addWidget(m_filter);
+  // How the chosen symbol's basis came about; there is no one basis for all symbols together.
+  auto* explain = new QPushButton(QStringLiteral("Ex&plain..."), this);
+  explain->setObjectName(QStringLiteral("explain"));
+  explain->setAutoDefault(false);
+  top->addWidget(explain);
+  const auto explainable = [this, explain] { explain->setEnabled(m_filter->currentIndex() > 0); };
+  connect(m_filter, &QComboBox::currentIndexChanged, this, explainable);
+  connect(explain, &QPushButton::clicked, this, [this] {
+    if (m_filter->currentIndex() <= 0) return;
+    CExplainDlg dialog(m_node, fromQt(m_filter->currentText()), this);
+    dialog.exec();
+  });
   top->addStretch(1);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(m_count);
@@ -119,6 +132,7 @@ CTransactionsDlg::CTransactionsDlg(DataStore& store, SettingsStore& settings, bo
   layout->addLayout(bottom);
 
   fillFilter(symbol);
+  explain->setEnabled(m_filter->currentIndex() > 0);
   refill();
   int total = 0;
   for (const int w : widths) total += w;

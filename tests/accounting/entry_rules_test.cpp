@@ -80,6 +80,15 @@ TEST(LotChoices, TheSaleNeverSeesItselfAndPicksGoTopDown) {
   EXPECT_EQ(unassigned, 0);
   pickCheckedLots(beforeApril, {1}, 25, unassigned);
   EXPECT_EQ(unassigned, 15);
+
+  // A method's choice (all of lot 2, part of lot 1) survives as long as its lots and shares do.
+  const std::vector<LotPick> chosen = {{2, 20}, {1, 5}};
+  const auto kept = pickCheckedLots(beforeApril, {1, 2}, 25, chosen, unassigned);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].lot, 2);
+  EXPECT_EQ(kept[1].shares, 5);
+  EXPECT_EQ(pickCheckedLots(beforeApril, {1, 2}, 24, chosen, unassigned)[0].lot, 1) << "shares changed: top-down";
+  EXPECT_EQ(pickCheckedLots(beforeApril, {2}, 25, chosen, unassigned)[0].shares, 20) << "checks changed: top-down";
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
 
 namespace pv::test {
@@ -98,6 +100,34 @@ inline void closeModal(BoxSeen* seen) {
     modal->close();
   });
 }
+
+// Answers the modal windows that open one after another, each with its own handler.
+class ModalSequence {
+ public:
+  void then(std::function<void(QWidget*)> handler) { m_handlers.push_back(std::move(handler)); }
+  void start() { poll(); }
+  bool done() const { return m_handlers.empty(); }
+
+ private:
+  void poll() {
+    QTimer::singleShot(30, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == m_last) {
+        poll();
+        return;
+      }
+      m_last = modal;
+      auto handler = std::move(m_handlers.front());
+      m_handlers.pop_front();
+      // A handler may open the next modal window in a nested loop: keep watching meanwhile.
+      if (!m_handlers.empty()) poll();
+      handler(modal);
+    });
+  }
+
+  std::deque<std::function<void(QWidget*)>> m_handlers;
+  QPointer<QWidget> m_last;
+};
 
 // True when the picture was written.
 inline bool saveScreenshot(QWidget* widget, const QString& name) {

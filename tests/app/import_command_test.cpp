@@ -4,6 +4,7 @@
 #include "import/ui/import_dlg.h"
 #include "model/datastore.h"
 #include "model/settings_store.h"
+#include "dialog_driver.h"
 #include "running_app.h"
 
 #include <QApplication>
@@ -11,46 +12,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
-#include <functional>
-
 using namespace pv;
-
-namespace {
-
-// Answers the modal windows that open one after another, each with its own handler.
-class ModalSequence {
- public:
-  void then(std::function<void(QWidget*)> handler) { m_handlers.push_back(std::move(handler)); }
-  void start() { poll(); }
-  bool done() const { return m_handlers.empty(); }
-
- private:
-  void poll() {
-    QTimer::singleShot(30, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal == m_last) {
-        poll();
-        return;
-      }
-      m_last = modal;
-      auto handler = std::move(m_handlers.front());
-      m_handlers.pop_front();
-      // A handler may open the next modal window in a nested loop: keep watching meanwhile.
-      if (!m_handlers.empty()) poll();
-      handler(modal);
-    });
-  }
-
-  std::deque<std::function<void(QWidget*)>> m_handlers;
-  QPointer<QWidget> m_last;
-};
-
-}  // namespace
+using pv::test::ModalSequence;
 
 class ImportCommandTest : public QObject {
   Q_OBJECT
