@@ -23,6 +23,8 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 // Splits at every '\n'; a '\r' before it stays in the piece.
 std::vector<std::string> splitLines(std::string_view text);
 std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+// At most `maxBytes` of the text, never ending inside a UTF-8 character.
+std::string_view utf8Prefix(std::string_view text, size_t maxBytes);
 
 // Reads money and counts as users and brokers write them: "(1,234.50)", "$-5", "12%".
 std::optional<double> parseNumber(std::string_view text, bool commaIsDecimal = false);
