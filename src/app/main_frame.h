@@ -1,5 +1,6 @@
 #pragma once
 #include "app/app_context.h"
+#include "reports/report.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -65,6 +66,9 @@ class CMainFrame final : public QMainWindow {
   // Writes the list as it stands to a CSV file (UTF-8 with a byte-order mark, replaced
   // atomically); false with the error shown when it cannot be written.
   bool writeListCsv(const QString& path);
+  // Writes the Transactions report of the selection (all portfolios outside the portfolios
+  // tree) as CSV, the same way.
+  bool writeTransactionsCsv(const QString& path);
   // The question Delete asks about the selected node.
   QString deleteQuestion(const Node& node) const;
   QLabel* statusPane(int index) const;
@@ -109,6 +113,10 @@ class CMainFrame final : public QMainWindow {
   void rearmAllAlerts();
   void openResearch();
   void importFile(int id);
+  // Reports, performance, printing and the transaction export (main_frame_reports.cpp).
+  void printList();
+  void showReport(ReportKind kind);
+  void exportTransactions();
   // Transaction, watchlist and category commands (main_frame_entry.cpp).
   Node* portfolioForNewTransaction(const std::string& symbol);
   // Starts with the focused symbol unless told not to (Add is a purchase of no symbol yet).
