@@ -19,9 +19,11 @@ class QToolBar;
 
 namespace pv {
 
+class ChartDataLoader;
 class CNavTree;
 class CQuoteList;
 class QuoteUpdater;
+class UiDispatcher;
 class CRightView;
 struct ListRow;
 struct Node;
@@ -117,6 +119,7 @@ class CMainFrame final : public QMainWindow {
   void printList();
   void showReport(ReportKind kind);
   void exportTransactions();
+  void showPerformance();
   // Transaction, watchlist and category commands (main_frame_entry.cpp).
   Node* portfolioForNewTransaction(const std::string& symbol);
   // Starts with the focused symbol unless told not to (Add is a purchase of no symbol yet).
@@ -145,6 +148,10 @@ class CMainFrame final : public QMainWindow {
   QPointer<QWidget> m_splash;
   bool m_dark = false;
   std::chrono::steady_clock::time_point m_statusHeldUntil;
+  // The price histories of the performance window, started when it first opens; the loader
+  // goes before the dispatcher it posts through.
+  std::shared_ptr<UiDispatcher> m_chartUi;
+  std::shared_ptr<ChartDataLoader> m_chartLoader;
 };
 
 }  // namespace pv

@@ -270,6 +270,7 @@ void CMainFrame::onCommand(int id) {
     case kCmdReportTransactions: showReport(ReportKind::transactions); break;
     case kCmdReportGainLoss: showReport(ReportKind::gainLoss); break;
     case kCmdReportAllocation: showReport(ReportKind::allocation); break;
+    case kCmdPerformance: showPerformance(); break;
     case kCmdNewAlert: newAlert(); break;
     case kCmdManageAlerts: manageAlerts(); break;
     case kCmdRearmAlerts: rearmAllAlerts(); break;

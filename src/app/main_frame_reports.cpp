@@ -3,13 +3,18 @@
 
 #include "app/quote_list.h"
 #include "app/quote_list_print.h"
+#include "chart/chart_cache.h"
+#include "chart/chart_loader.h"
+#include "chart/loader_clock.h"
 #include "model/datastore.h"
 #include "model/path_text.h"
 #include "model/write_file_atomic.h"
 #include "platform/qt_text.h"
+#include "platform/qt_ui_dispatcher.h"
 #include "platform/qt_user_notifier.h"
 #include "reports/csv_table.h"
 #include "reports/report_builders.h"
+#include "reports/ui/performance_dlg.h"
 #include "reports/ui/print_job.h"
 #include "reports/ui/report_dlg.h"
 
@@ -24,6 +29,16 @@ void CMainFrame::printList() {
 
 void CMainFrame::showReport(ReportKind kind) {
   CReportDlg dialog(m_context.store, m_context.quotes, m_context.settings, kind, m_selectedId, m_dark, this);
+  dialog.exec();
+}
+
+void CMainFrame::showPerformance() {
+  if (!m_chartLoader && m_context.http) {
+    m_chartUi = std::make_shared<QtUiDispatcher>(this);
+    m_chartLoader = std::make_shared<ChartDataLoader>(*m_context.http, *m_chartUi, chartCacheFolder(), systemLoaderClock());
+    m_chartLoader->StartLoader();
+  }
+  CPerformanceDlg dialog(m_context.store, m_context.settings, m_chartLoader.get(), m_selectedId, m_dark, this);
   dialog.exec();
 }
 
