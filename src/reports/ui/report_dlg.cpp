@@ -225,8 +225,18 @@ PrintableTable CReportDlg::printableReport() const {
   table.title = toQt(m_report.title);
   table.subtitle = toQt(m_report.subtitle);
   table.screenDpi = m_list->logicalDpiX() > 0 ? m_list->logicalDpiX() : 96;
-  for (size_t c = 0; c < m_report.columns.size(); ++c)
-    table.columns.push_back({toQt(m_report.columns[c]), m_report.rightAligned[c], m_list->columnWidth(static_cast<int>(c))});
+  // Paper's font may run wider than the screen's: a column is at least as wide as its longest
+  // text in bold, with the printer's cell insets, so that no date or heading is cut.
+  QFont bold = m_list->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  for (size_t c = 0; c < m_report.columns.size(); ++c) {
+    int needed = metrics.horizontalAdvance(toQt(m_report.columns[c]));
+    for (const std::vector<std::string>& row : m_report.rows)
+      if (c < row.size()) needed = std::max(needed, metrics.horizontalAdvance(toQt(row[c])));
+    const int width = std::max(m_list->columnWidth(static_cast<int>(c)), needed + 12);
+    table.columns.push_back({toQt(m_report.columns[c]), m_report.rightAligned[c], width});
+  }
   for (size_t r = 0; r < m_report.rows.size(); ++r) {
     QStringList cells;
     std::vector<QColor> colours;
