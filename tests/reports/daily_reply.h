@@ -40,10 +40,12 @@ inline std::string dailyReply(const std::string& symbol, const std::vector<std::
   return dailyReply(symbol, days);
 }
 
-// The symbol of a request target "/v8/finance/chart/SYMBOL?...".
+// The symbol of a request target "/v8/finance/chart/SYMBOL?...", or "" for other targets.
 inline std::string requestedSymbol(const std::string& target) {
-  const size_t start = target.find("/chart/") + 7;
-  return target.substr(start, target.find('?') - start);
+  const size_t chart = target.find("/chart/");
+  if (chart == std::string::npos) return {};
+  const size_t start = chart + 7;
+  return target.substr(start, target.find('?', start) - start);
 }
 
 }  // namespace pv::test
