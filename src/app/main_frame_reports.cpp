@@ -17,8 +17,8 @@
 #include "reports/ui/performance_dlg.h"
 #include "reports/ui/print_job.h"
 #include "reports/ui/report_dlg.h"
+#include "widgets/csv_save_dialog.h"
 
-#include <QFileDialog>
 
 namespace pv {
 
@@ -45,12 +45,8 @@ void CMainFrame::showPerformance() {
 void CMainFrame::exportTransactions() {
   const Node& node = reportNode(m_context.store, m_selectedId);
   const std::string proposed = fileNameFrom(node.name + " transactions") + ".csv";
-  QFileDialog dialog(this, QStringLiteral("Export Transactions"), toQt(proposed),
-                     QStringLiteral("CSV files (*.csv);;All files (*.*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    writeTransactionsCsv(dialog.selectedFiles().front());
+  const QString path = askCsvSavePath(this, QStringLiteral("Export Transactions"), toQt(proposed));
+  if (!path.isEmpty()) writeTransactionsCsv(path);
 }
 
 bool CMainFrame::writeTransactionsCsv(const QString& path) {

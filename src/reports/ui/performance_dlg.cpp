@@ -14,11 +14,11 @@
 #include "reports/report_builders.h"
 #include "reports/ui/perf_chart.h"
 #include "reports/ui/print_job.h"
+#include "widgets/csv_save_dialog.h"
 #include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -313,11 +313,9 @@ void CPerformanceDlg::keyPressEvent(QKeyEvent* event) {
 
 void CPerformanceDlg::exportCsv() {
   if (m_shown.empty()) return;
-  QFileDialog dialog(this, QStringLiteral("Export CSV"), toQt(fileNameFrom(m_node.name + " performance") + ".csv"),
-                     QStringLiteral("CSV files (*.csv);;All files (*.*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) writeCsv(dialog.selectedFiles().front());
+  const QString path =
+      askCsvSavePath(this, QStringLiteral("Export CSV"), toQt(fileNameFrom(m_node.name + " performance") + ".csv"));
+  if (!path.isEmpty()) writeCsv(path);
 }
 
 bool CPerformanceDlg::writeCsv(const QString& path) {

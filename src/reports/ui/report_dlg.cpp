@@ -10,6 +10,7 @@
 #include "reports/report_row_look.h"
 #include "reports/ui/print_job.h"
 #include "reports/ui/report_colours.h"
+#include "widgets/csv_save_dialog.h"
 #include "widgets/message_boxes.h"
 #include "widgets/number_field.h"
 
@@ -18,7 +19,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -203,11 +203,8 @@ void CReportDlg::done(int result) {
 }
 
 void CReportDlg::exportCsv() {
-  QFileDialog dialog(this, QStringLiteral("Export CSV"), toQt(reportFileName(m_report)),
-                     QStringLiteral("CSV files (*.csv);;All files (*.*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) writeCsv(dialog.selectedFiles().front());
+  const QString path = askCsvSavePath(this, QStringLiteral("Export CSV"), toQt(reportFileName(m_report)));
+  if (!path.isEmpty()) writeCsv(path);
 }
 
 bool CReportDlg::writeCsv(const QString& path) {
