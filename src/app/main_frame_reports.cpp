@@ -19,7 +19,6 @@
 #include "reports/ui/report_dlg.h"
 #include "widgets/csv_save_dialog.h"
 
-
 namespace pv {
 
 void CMainFrame::printList() {
@@ -35,7 +34,8 @@ void CMainFrame::showReport(ReportKind kind) {
 void CMainFrame::showPerformance() {
   if (!m_chartLoader && m_context.http) {
     m_chartUi = std::make_shared<QtUiDispatcher>(this);
-    m_chartLoader = std::make_shared<ChartDataLoader>(*m_context.http, *m_chartUi, chartCacheFolder(), systemLoaderClock());
+    m_chartLoader =
+        std::make_shared<ChartDataLoader>(*m_context.http, *m_chartUi, chartCacheFolder(), systemLoaderClock());
     m_chartLoader->StartLoader();
   }
   CPerformanceDlg dialog(m_context.store, m_context.settings, m_chartLoader.get(), m_selectedId, m_dark, this);

@@ -65,8 +65,9 @@ PrintableTable printableList(const CQuoteList& list, const QString& title) {
     table.cellColour.push_back(std::move(colours));
     if (styleOf(row) == 0) ++ordinary;
   }
-  table.subtitle = (mode == ListMode::watchlist ? QStringLiteral("Watchlist, %1 rows") : QStringLiteral("Holdings, %1 rows"))
-                       .arg(ordinary);
+  table.subtitle =
+      (mode == ListMode::watchlist ? QStringLiteral("Watchlist, %1 rows") : QStringLiteral("Holdings, %1 rows"))
+          .arg(ordinary);
   return table;
 }
 

@@ -76,8 +76,10 @@ std::string perfDateLabel(DayNumber day, bool manyPoints) {
   int year = 0, month = 0, dayOfMonth = 0;
   splitDate(day, year, month, dayOfMonth);
   char buffer[32];
-  if (manyPoints) std::snprintf(buffer, sizeof buffer, "%s '%02d", monthAbbreviation(month), year % 100);
-  else std::snprintf(buffer, sizeof buffer, "%s %d", monthAbbreviation(month), dayOfMonth);
+  if (manyPoints)
+    std::snprintf(buffer, sizeof buffer, "%s '%02d", monthAbbreviation(month), year % 100);
+  else
+    std::snprintf(buffer, sizeof buffer, "%s %d", monthAbbreviation(month), dayOfMonth);
   return buffer;
 }
 
@@ -102,11 +104,14 @@ std::optional<std::size_t> perfHoverIndex(int x, std::size_t n, int left, int ri
 
 std::string perfCsv(const std::vector<PerfChartPoint>& points, bool returnMode, const std::string& benchmark) {
   std::string out = "\xEF\xBB\xBF";
-  out += returnMode ? "Date,Portfolio %," + benchmark + " %\r\n" : std::string("Date,Market Value,Net Invested,Gain\r\n");
+  out +=
+      returnMode ? "Date,Portfolio %," + benchmark + " %\r\n" : std::string("Date,Market Value,Net Invested,Gain\r\n");
   for (const PerfChartPoint& p : points) {
     out += formatDate(p.day) + "," + formatTrimmed(p.y1, 2) + ",";
-    if (!returnMode) out += formatTrimmed(p.y2, 2) + "," + formatTrimmed(p.y1 - p.y2, 2);
-    else if (p.hasY2) out += formatTrimmed(p.y2, 2);
+    if (!returnMode)
+      out += formatTrimmed(p.y2, 2) + "," + formatTrimmed(p.y1 - p.y2, 2);
+    else if (p.hasY2)
+      out += formatTrimmed(p.y2, 2);
     out += "\r\n";
   }
   return out;

@@ -37,20 +37,22 @@ class PdfCapture {
   const QString& path() const { return m_path; }
 
   // The text of every page, pages ended by a form feed.
-  QString text() const { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_path, QStringLiteral("-")}); }
+  QString text() const {
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_path, QStringLiteral("-")});
+  }
   int pages() const { return static_cast<int>(text().count(QLatin1Char('\f'))); }
   // pdfinfo's report: title, page size, pages.
   QString info() const { return run(QStringLiteral("pdfinfo"), {m_path}); }
   // The images embedded in the file; a vector drawing has none.
   int imageCount() const {
-    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_path}).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_path}).split('\n', Qt::SkipEmptyParts);
     return static_cast<int>(std::max<qsizetype>(0, lines.size() - 2));  // two header lines
   }
   // Leaves the pages as PNG files beside the PDF, to be looked at.
   void savePages() const {
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), m_path,
-         QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/%1").arg(m_name)});
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), m_path,
+                                     QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/%1").arg(m_name)});
   }
 
   int jobs = 0;

@@ -1,10 +1,10 @@
+#include "reports/ui/performance_dlg.h"
 #include "dialog_driver.h"
 #include "model/datastore.h"
 #include "model/settings_store.h"
 #include "pdf_capture.h"
 #include "price_server.h"
 #include "reports/ui/perf_chart.h"
-#include "reports/ui/performance_dlg.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -98,7 +98,8 @@ class PerformanceDlgTest : public QObject {
     QVERIFY(child<QLabel>(dialog.get(), "summary")->text().startsWith(QStringLiteral("2024-01-02 to ")));
     QVERIFY(child<QLabel>(dialog.get(), "summary")->text().contains(QStringLiteral("SPY ")));
     const QLabel* mwr = child<QLabel>(dialog.get(), "moneyWeighted");
-    QVERIFY2(mwr->text().startsWith(QStringLiteral("money-weighted return ")) && mwr->text().endsWith(QStringLiteral(" a year")),
+    QVERIFY2(mwr->text().startsWith(QStringLiteral("money-weighted return ")) &&
+                 mwr->text().endsWith(QStringLiteral(" a year")),
              qPrintable(mwr->text()));
     QVERIFY(!mwr->toolTip().isEmpty() && !child<QLabel>(dialog.get(), "summary")->toolTip().isEmpty());
     const CPerfChart* chart = dialog->chart();
@@ -128,7 +129,8 @@ class PerformanceDlgTest : public QObject {
       QTest::keyClick(benchmark, Qt::Key_Return);
       QVERIFY(dialog->isVisible());
       QCOMPARE(benchmark->text(), QStringLiteral("QQQ"));
-      QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(dialog.get(), "status")->text(), QStringLiteral("Benchmark QQQ not found."), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(dialog.get(), "status")->text(),
+                                QStringLiteral("Benchmark QQQ not found."), 10000);
       QVERIFY(std::none_of(dialog->chart()->points().begin(), dialog->chart()->points().end(),
                            [](const PerfChartPoint& p) { return p.hasY2; }));
       child<QCheckBox>(dialog.get(), "compare")->setChecked(false);
@@ -151,7 +153,9 @@ class PerformanceDlgTest : public QObject {
     test::TempFolder folder;
     QVERIFY(dialog->writeCsv(QString::fromStdString((folder / "growth.csv").string())));
     const std::string csv = test::readFile(folder / "growth.csv");
-    QVERIFY2(csv.rfind("\xEF\xBB\xBF" "Date,Market Value,Net Invested,Gain\r\n2024-01-02,20000,20000,0\r\n", 0) == 0,
+    QVERIFY2(csv.rfind("\xEF\xBB\xBF"
+                       "Date,Market Value,Net Invested,Gain\r\n2024-01-02,20000,20000,0\r\n",
+                       0) == 0,
              csv.substr(0, 120).c_str());
     QCOMPARE(static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')), dialog->chart()->points().size() + 1);
   }
@@ -168,7 +172,8 @@ class PerformanceDlgTest : public QObject {
     CPerformanceDlg offline(m_store, m_settings, nullptr, m_growth->id, false);
     QVERIFY(offline.computed());
     QCOMPARE(child<QLabel>(&offline, "status")->text(),
-             QStringLiteral("No price history for AAA, BBB: valued at the last transaction price.  Benchmark SPY not found."));
+             QStringLiteral(
+                 "No price history for AAA, BBB: valued at the last transaction price.  Benchmark SPY not found."));
   }
 
   // The hover read-out, in light and dark, and the chart printed as drawing.
@@ -180,7 +185,8 @@ class PerformanceDlgTest : public QObject {
       CPerfChart* chart = dialog->chart();
       QTest::mouseMove(chart, QPoint(chart->width() * 2 / 3, chart->height() / 2));
       QTRY_VERIFY(chart->hoverIndex().has_value());
-      QVERIFY(test::saveScreenshot(dialog.get(), dark ? QStringLiteral("performance_dlg_dark") : QStringLiteral("performance_dlg_light")));
+      QVERIFY(test::saveScreenshot(
+          dialog.get(), dark ? QStringLiteral("performance_dlg_dark") : QStringLiteral("performance_dlg_light")));
       child<QComboBox>(dialog.get(), "show")->setCurrentIndex(1);
       QVERIFY(test::saveScreenshot(dialog.get(), dark ? QStringLiteral("performance_dlg_return_dark")
                                                       : QStringLiteral("performance_dlg_return_light")));
@@ -194,8 +200,9 @@ class PerformanceDlgTest : public QObject {
       QVERIFY(pdf.landscape);
       QCOMPARE(pdf.imageCount(), 0);
       const QString text = pdf.text();
-      for (const QString& expected : {QStringLiteral("Performance - Portfolios"), QStringLiteral("Value, period: All, compared with SPY"),
-                                      QStringLiteral("Market value"), QStringLiteral("time-weighted return")})
+      for (const QString& expected :
+           {QStringLiteral("Performance - Portfolios"), QStringLiteral("Value, period: All, compared with SPY"),
+            QStringLiteral("Market value"), QStringLiteral("time-weighted return")})
         QVERIFY2(text.contains(expected), qPrintable(expected));
       QVERIFY(chart->hoverIndex().has_value());  // the print left the screen's marker alone
       pdf.savePages();

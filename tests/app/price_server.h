@@ -35,7 +35,8 @@ class PriceServer {
           if (symbol != "AAA" && symbol != "BBB" && symbol != "SPY") return ServerReply(404, {}, "<html>gone</html>");
           std::vector<std::pair<DayNumber, double>> closes;
           for (DayNumber d = parseDate("2024-01-02"); d <= todayDate(); ++d)
-            if (const int weekday = (d + 4) % 7; weekday != 0 && weekday != 6) closes.emplace_back(d, servedClose(symbol, d));
+            if (const int weekday = (d + 4) % 7; weekday != 0 && weekday != 6)
+              closes.emplace_back(d, servedClose(symbol, d));
           return ServerReply(200, {}, dailyReply(symbol, closes));
         }),
         client(localClientConfig(server)),

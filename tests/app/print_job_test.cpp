@@ -1,5 +1,5 @@
-#include "pdf_capture.h"
 #include "reports/ui/print_job.h"
+#include "pdf_capture.h"
 
 #include <QPainter>
 #include <QTest>
@@ -12,11 +12,12 @@ PrintableTable numberedTable(int rows, int columnWidth) {
   PrintableTable table;
   table.title = QStringLiteral("Brokerage");
   table.subtitle = QStringLiteral("Holdings, %1 rows").arg(rows);
-  table.columns = {{QStringLiteral("Symbol"), false, columnWidth}, {QStringLiteral("Name"), false, columnWidth},
+  table.columns = {{QStringLiteral("Symbol"), false, columnWidth},
+                   {QStringLiteral("Name"), false, columnWidth},
                    {QStringLiteral("Value"), true, columnWidth}};
   for (int i = 0; i < rows; ++i) {
-    table.rows.push_back({QStringLiteral("SYM%1").arg(i), QStringLiteral("Company %1").arg(i),
-                          QStringLiteral("%1.00").arg(i * 100)});
+    table.rows.push_back(
+        {QStringLiteral("SYM%1").arg(i), QStringLiteral("Company %1").arg(i), QStringLiteral("%1.00").arg(i * 100)});
     table.rowStyle.push_back(i % 10 == 0 ? 1 : 0);
     table.rowBackground.push_back(i % 7 == 3 ? QColor(255, 230, 194) : QColor());
     table.cellColour.push_back({QColor(), QColor(), i % 2 ? QColor(217, 45, 32) : QColor(14, 138, 62)});

@@ -111,7 +111,8 @@ class ReportCommandsTest : public QObject {
     });
     frame().onCommand(kCmdExportTransactions);
     QCOMPARE(proposed, QStringLiteral("Portfolios transactions.csv"));
-    QCOMPARE(test::readFile(m_run->data / "all.csv"), reportCsv(buildTransactionsReport(store(), store().portfolios(), 0, 0)));
+    QCOMPARE(test::readFile(m_run->data / "all.csv"),
+             reportCsv(buildTransactionsReport(store(), store().portfolios(), 0, 0)));
   }
 
   // A long list prints on three pages; a column narrowed to nothing stays off the paper; the
@@ -148,7 +149,8 @@ class ReportCommandsTest : public QObject {
     test::PdfCapture pdf(QStringLiteral("print_transactions_symbol"));
     clickPrint(&dialog);
     // The text tool reads the two spaces after the comma as one.
-    QVERIFY(pdf.text().contains(QStringLiteral("Symbol: %1, %2 transactions").arg(filter->currentText()).arg(list->rowCount())));
+    QVERIFY(pdf.text().contains(
+        QStringLiteral("Symbol: %1, %2 transactions").arg(filter->currentText()).arg(list->rowCount())));
   }
 };
 

@@ -1,3 +1,4 @@
+#include "reports/ui/report_dlg.h"
 #include "accounting/transaction_builder.h"
 #include "dialog_driver.h"
 #include "model/datastore.h"
@@ -5,7 +6,6 @@
 #include "model/settings_store.h"
 #include "pdf_capture.h"
 #include "reports/report_builders.h"
-#include "reports/ui/report_dlg.h"
 #include "support/temp_folder.h"
 #include "widgets/theme.h"
 
@@ -53,12 +53,13 @@ class ReportDlgTest : public QObject {
     Node* alpha = m_store.addNode(*m_group, NodeKind::portfolio, "Alpha");
     Node* beta = m_store.addNode(*m_group, NodeKind::portfolio, "Beta");
     alpha->trackCash = true;
-    for (const Transaction& t : {txn(0, "2024-01-02", T::deposit, "", 0, 0, 0, 10000),
-                                 txn(0, "2024-01-05", T::buy, "AAPL", 10, 150), txn(0, "2024-02-01", T::buy, "MSFT", 5, 300),
-                                 txn(0, "2024-06-01", T::sell, "AAPL", 10, 170), txn(0, "2024-07-01", T::sell, "MSFT", 2, 350),
-                                 txn(0, "2024-08-01", T::dividend, "MSFT", 0, 0, 0, 12)})
+    for (const Transaction& t :
+         {txn(0, "2024-01-02", T::deposit, "", 0, 0, 0, 10000), txn(0, "2024-01-05", T::buy, "AAPL", 10, 150),
+          txn(0, "2024-02-01", T::buy, "MSFT", 5, 300), txn(0, "2024-06-01", T::sell, "AAPL", 10, 170),
+          txn(0, "2024-07-01", T::sell, "MSFT", 2, 350), txn(0, "2024-08-01", T::dividend, "MSFT", 0, 0, 0, 12)})
       m_store.addTransaction(*alpha, t);
-    for (const Transaction& t : {txn(0, "2024-03-01", T::shortsell, "TSLA", 3, 250), txn(0, "2024-03-01", T::buy, "VTI", 20, 200)})
+    for (const Transaction& t :
+         {txn(0, "2024-03-01", T::shortsell, "TSLA", 3, 250), txn(0, "2024-03-01", T::buy, "VTI", 20, 200)})
       m_store.addTransaction(*beta, t);
     quote("MSFT", 400);
     quote("TSLA", 200, true);
@@ -70,7 +71,8 @@ class ReportDlgTest : public QObject {
     CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, false);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Gain/Loss - Family"));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("heading"))->text(),
-             QStringLiteral("Gain/Loss - Family  \u2212  All dates (closed lots by sale date; open positions at the last price)"));
+             QStringLiteral(
+                 "Gain/Loss - Family  \u2212  All dates (closed lots by sale date; open positions at the last price)"));
     const QTableWidget* list = dialog.list();
     const int open = rowOf(list, QStringLiteral("Open positions"));
     const int soldOut = rowOf(list, QStringLiteral("AAPL"));
@@ -169,7 +171,8 @@ class ReportDlgTest : public QObject {
     print->click();
     QCOMPARE(pdf.jobs, 1);
     const QString text = pdf.text();
-    for (const char* expected : {"Gain/Loss - Family", "Closed positions", "Unrealized total", "no quote", "Page 1 of 1"})
+    for (const char* expected :
+         {"Gain/Loss - Family", "Closed positions", "Unrealized total", "no quote", "Page 1 of 1"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     pdf.savePages();
   }
@@ -181,7 +184,8 @@ class ReportDlgTest : public QObject {
       dialog.resize(1100, 520);
       dialog.show();
       QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-      QVERIFY(test::saveScreenshot(&dialog, dark ? QStringLiteral("report_dlg_dark") : QStringLiteral("report_dlg_light")));
+      QVERIFY(
+          test::saveScreenshot(&dialog, dark ? QStringLiteral("report_dlg_dark") : QStringLiteral("report_dlg_light")));
     }
     applyApplicationTheme(false);
   }

@@ -16,8 +16,8 @@ std::vector<PerfChartPoint> line(std::initializer_list<double> ys, std::optional
 }  // namespace
 
 TEST(PerfChartMath, StepsRoundUpToOneTwoTwoAndAHalfFiveOrTen) {
-  const std::pair<double, double> cases[] = {{5, 1}, {6, 2}, {10, 2}, {11, 2.5}, {12.5, 2.5}, {13, 5},
-                                             {30, 10}, {0.06, 0.02}, {48000, 10000}, {0, 1}};
+  const std::pair<double, double> cases[] = {{5, 1},  {6, 2},   {10, 2},      {11, 2.5},      {12.5, 2.5},
+                                             {13, 5}, {30, 10}, {0.06, 0.02}, {48000, 10000}, {0, 1}};
   for (const auto& [range, step] : cases) EXPECT_DOUBLE_EQ(roundedStep(range), step) << range;
 }
 
@@ -27,13 +27,11 @@ TEST(PerfChartMath, AxisStartsAtZeroForSmallLowsIncludesZeroForReturnsAndWidensW
     bool returnMode;
     double min, max, step;
   } cases[] = {
-      {line({300, 1000}), false, 0, 1000, 200},          // 300 is below 0.4 x 1000: from 0
-      {line({900, 1000}), false, 900, 1000, 20},
-      {line({5, 12}), true, 0, 12.5, 2.5},              // returns always show 0
-      {line({-3, -1}), true, -3, 0, 1},
-      {line({100, 100}), false, 94, 106, 2},            // flat value: 5 % either side
-      {line({0, 0}), true, -1, 1, 0.5},                  // flat return: 1 either side
-      {line({10, 20}, 50.0), false, 0, 50, 10},          // y2 counts when present
+      {line({300, 1000}), false, 0, 1000, 200},  // 300 is below 0.4 x 1000: from 0
+      {line({900, 1000}), false, 900, 1000, 20}, {line({5, 12}), true, 0, 12.5, 2.5},    // returns always show 0
+      {line({-3, -1}), true, -3, 0, 1},          {line({100, 100}), false, 94, 106, 2},  // flat value: 5 % either side
+      {line({0, 0}), true, -1, 1, 0.5},                                                  // flat return: 1 either side
+      {line({10, 20}, 50.0), false, 0, 50, 10},                                          // y2 counts when present
   };
   for (const Case& c : cases) {
     const PerfAxis axis = perfAxis(c.points, c.returnMode);
@@ -64,7 +62,7 @@ TEST(PerfChartMath, PointsValuesAndHoverShareOneMapping) {
   EXPECT_EQ(perfValueY(100, axis, 0, 101), 0);
   EXPECT_EQ(perfValueY(50, axis, 0, 101), 50);
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(perfHoverIndex(perfPointX(i, 5, 10, 111), 5, 10, 111), i);
-  EXPECT_EQ(perfHoverIndex(6, 5, 10, 111), 0u);   // within 4 pixels outside
+  EXPECT_EQ(perfHoverIndex(6, 5, 10, 111), 0u);  // within 4 pixels outside
   EXPECT_EQ(perfHoverIndex(5, 5, 10, 111), std::nullopt);
   EXPECT_EQ(perfHoverIndex(116, 5, 10, 111), std::nullopt);
   EXPECT_EQ(perfHoverIndex(50, 0, 10, 111), std::nullopt);
@@ -73,8 +71,11 @@ TEST(PerfChartMath, PointsValuesAndHoverShareOneMapping) {
 TEST(PerfChartMath, CsvOfValueAndReturnPoints) {
   std::vector<PerfChartPoint> value = {{makeDate(2024, 1, 2), 1234.5, 1000, true}};
   EXPECT_EQ(perfCsv(value, false, "SPY"),
-            "\xEF\xBB\xBF" "Date,Market Value,Net Invested,Gain\r\n2024-01-02,1234.5,1000,234.5\r\n");
-  std::vector<PerfChartPoint> returns = {{makeDate(2024, 1, 2), 0, 0, false}, {makeDate(2024, 1, 3), -1.256, 2.5, true}};
+            "\xEF\xBB\xBF"
+            "Date,Market Value,Net Invested,Gain\r\n2024-01-02,1234.5,1000,234.5\r\n");
+  std::vector<PerfChartPoint> returns = {{makeDate(2024, 1, 2), 0, 0, false},
+                                         {makeDate(2024, 1, 3), -1.256, 2.5, true}};
   EXPECT_EQ(perfCsv(returns, true, "SPY"),
-            "\xEF\xBB\xBF" "Date,Portfolio %,SPY %\r\n2024-01-02,0,\r\n2024-01-03,-1.26,2.5\r\n");
+            "\xEF\xBB\xBF"
+            "Date,Portfolio %,SPY %\r\n2024-01-02,0,\r\n2024-01-03,-1.26,2.5\r\n");
 }

@@ -28,7 +28,7 @@ TEST(PrintLayout, MarginsKeepHalfAnInchFromThePaperEdgeAndATenthInsideThePrintab
   EXPECT_EQ(frame.bottom, 6300 - 150);
 
   PageMetrics wideOffsets = letterAt600();
-  wideOffsets.offsetX = 400;  // the printer reaches only 2/3 inch in: a tenth inside that
+  wideOffsets.offsetX = 400;   // the printer reaches only 2/3 inch in: a tenth inside that
   wideOffsets.paperWidth = 0;  // and says nothing of the paper width
   const PageFrame inner = pageMargins(wideOffsets);
   EXPECT_EQ(inner.left, 60);
@@ -44,8 +44,8 @@ TEST(PrintLayout, OrientationFollowsTheTablesWidthInInches) {
     std::vector<int> widths;
     int dpi;
     bool landscape;
-  } cases[] = {{{400, 400}, 96, true}, {{350, 350}, 96, false}, {{700}, 0, false}, {{0, 0, 708}, 96, false},
-               {{1600}, 192, true},   {{1400}, 192, false}};
+  } cases[] = {{{400, 400}, 96, true},   {{350, 350}, 96, false}, {{700}, 0, false},
+               {{0, 0, 708}, 96, false}, {{1600}, 192, true},     {{1400}, 192, false}};
   for (const Case& c : cases) EXPECT_EQ(tableWantsLandscape(c.widths, c.dpi), c.landscape) << c.widths.back();
 }
 

@@ -1,6 +1,6 @@
+#include "reports/report_row_look.h"
 #include "report_fixture.h"
 #include "reports/report_builders.h"
-#include "reports/report_row_look.h"
 
 using namespace pv;
 
@@ -12,12 +12,12 @@ Report signedReport() {
   r.columns.assign(10, "c");
   r.signColumns = {7, 8};
   r.addRow(cellsOf(std::string("Closed positions")), kRowHeading, 0, 0);
-  r.addRow({}, kRowOrdinary, 5, 0);                                // gain, still held
-  r.addRow({}, kRowOrdinary, 5, kFlagInactive);                     // gain, symbol sold out
-  r.addRow({}, kRowOrdinary, -5, kFlagShort);                       // loss on a short
+  r.addRow({}, kRowOrdinary, 5, 0);              // gain, still held
+  r.addRow({}, kRowOrdinary, 5, kFlagInactive);  // gain, symbol sold out
+  r.addRow({}, kRowOrdinary, -5, kFlagShort);    // loss on a short
   r.addRow({}, kRowOrdinary, -5, kFlagShort | kFlagAlert | kFlagCachedQuote);
   r.addRow({}, kRowTotal, -1, 0);
-  r.addRow({}, kRowOrdinary, 1e-12, 0);                             // no sign
+  r.addRow({}, kRowOrdinary, 1e-12, 0);  // no sign
   return r;
 }
 

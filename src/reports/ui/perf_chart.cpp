@@ -26,9 +26,9 @@ struct ChartColours {
 
 ChartColours coloursFor(bool dark) {
   if (dark)
-    return {QColor(27, 29, 33),  QColor(200, 205, 214), QColor(48, 52, 60),  QColor(96, 102, 112),
-            QColor(120, 126, 138), QColor(38, 42, 49), QColor(70, 76, 88)};
-  return {Qt::white, QColor(64, 68, 76), QColor(232, 234, 238), QColor(176, 180, 188), QColor(144, 148, 156),
+    return {QColor(27, 29, 33),    QColor(200, 205, 214), QColor(48, 52, 60), QColor(96, 102, 112),
+            QColor(120, 126, 138), QColor(38, 42, 49),    QColor(70, 76, 88)};
+  return {Qt::white, QColor(64, 68, 76),   QColor(232, 234, 238), QColor(176, 180, 188), QColor(144, 148, 156),
           Qt::white, QColor(200, 204, 212)};
 }
 
@@ -125,7 +125,8 @@ void CPerfChart::paintChart(QPainter& painter, const QRect& area, double dpi, bo
   const std::size_t n = m_points.size();
   const bool many = n >= 200;
   const int labelRoom = std::max(1, static_cast<int>((plot.right - plot.left) / (110 * scale)));
-  const std::size_t stride = std::max<std::size_t>(1, (n - 1 + static_cast<std::size_t>(labelRoom) - 1) / static_cast<std::size_t>(labelRoom));
+  const std::size_t stride =
+      std::max<std::size_t>(1, (n - 1 + static_cast<std::size_t>(labelRoom) - 1) / static_cast<std::size_t>(labelRoom));
   int lastRight = area.left() - 1;
   for (std::size_t i = 0; i < n; i += stride) {
     const QString label = toQt(perfDateLabel(m_points[i].day, many));
@@ -163,8 +164,10 @@ void CPerfChart::drawSeries(QPainter& painter, const Plot& plot, double scale) c
   QPainterPath main;
   for (std::size_t i = 0; i < n; ++i) {
     const QPointF at(plot.x(i, n), plot.y(m_points[i].y1));
-    if (i == 0) main.moveTo(at);
-    else main.lineTo(at);
+    if (i == 0)
+      main.moveTo(at);
+    else
+      main.lineTo(at);
   }
   if (!m_percent) {
     QPainterPath under = main;
@@ -184,8 +187,10 @@ void CPerfChart::drawSeries(QPainter& painter, const Plot& plot, double scale) c
       continue;
     }
     const QPointF at(plot.x(i, n), plot.y(m_points[i].y2));
-    if (drawing) second.lineTo(at);
-    else second.moveTo(at);
+    if (drawing)
+      second.lineTo(at);
+    else
+      second.moveTo(at);
     drawing = true;
   }
   QPen secondPen = m_percent ? QPen(kReturnSecond, 2 * scale) : QPen(kValueSecond, 1.5 * scale, Qt::DashLine);
@@ -241,7 +246,8 @@ void CPerfChart::drawHover(QPainter& painter, const Plot& plot, double scale, bo
   std::vector<Line> lines = {{m_mainName + QStringLiteral(": ") + valueText(p.y1), valueInk(p.y1)}};
   if (p.hasY2) lines.push_back({m_secondName + QStringLiteral(": ") + valueText(p.y2), valueInk(p.y2)});
   if (!m_percent && p.hasY2)
-    lines.push_back({QStringLiteral("Gain: ") + toQt(formatSignedMoney(p.y1 - p.y2)), signColour(p.y1 - p.y2, colours.text)});
+    lines.push_back(
+        {QStringLiteral("Gain: ") + toQt(formatSignedMoney(p.y1 - p.y2)), signColour(p.y1 - p.y2, colours.text)});
   QFont bold = painter.font();
   bold.setBold(true);
   const QString date = toQt(formatDate(p.day));
@@ -265,13 +271,16 @@ void CPerfChart::drawHover(QPainter& painter, const Plot& plot, double scale, bo
   for (const Line& line : lines) {
     y += metrics.height();
     painter.setPen(line.ink);
-    painter.drawText(QRect(box.left() + pad, y, width + 2, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line.text);
+    painter.drawText(QRect(box.left() + pad, y, width + 2, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     line.text);
   }
 }
 
 void CPerfChart::mouseMoveEvent(QMouseEvent* event) {
   const Plot plot = plotFor(rect(), logicalDpiX() / 96.0, fontMetrics());
-  const auto index = m_points.empty() ? std::nullopt : perfHoverIndex(event->position().toPoint().x(), m_points.size(), plot.left, plot.right);
+  const auto index = m_points.empty()
+                         ? std::nullopt
+                         : perfHoverIndex(event->position().toPoint().x(), m_points.size(), plot.left, plot.right);
   if (index != m_hover) {
     m_hover = index;
     update();

@@ -71,9 +71,11 @@ CPerformanceDlg::CPerformanceDlg(const DataStore& store, SettingsStore& settings
   m_status->setObjectName(QStringLiteral("status"));
   m_chart->setDark(dark);
   for (const char* text : kShowTexts) m_show->addItem(QString::fromUtf8(text));
-  for (int p = 0; p < kPerfPeriodCount; ++p) m_period->addItem(QString::fromUtf8(perfPeriodText(static_cast<PerfPeriod>(p))));
-  m_summary->setToolTip(QStringLiteral(
-      "Time-weighted return: the growth of the holdings alone, with deposits and withdrawals taken out, as a benchmark's."));
+  for (int p = 0; p < kPerfPeriodCount; ++p)
+    m_period->addItem(QString::fromUtf8(perfPeriodText(static_cast<PerfPeriod>(p))));
+  m_summary->setToolTip(
+      QStringLiteral("Time-weighted return: the growth of the holdings alone, with deposits and withdrawals taken out, "
+                     "as a benchmark's."));
   m_moneyWeighted->setToolTip(QStringLiteral(
       "Money-weighted return: the rate your own money earned, counting when you paid in and took out; per year only "
       "over a year or more."));
@@ -107,8 +109,10 @@ CPerformanceDlg::CPerformanceDlg(const DataStore& store, SettingsStore& settings
   connect(m_compare, &QCheckBox::toggled, this, [this](bool on) {
     m_benchmarkEdit->setEnabled(on);
     saveSettings();
-    if (on) applyBenchmark();
-    else redraw();
+    if (on)
+      applyBenchmark();
+    else
+      redraw();
   });
   connect(m_benchmarkEdit, &QLineEdit::editingFinished, this, &CPerformanceDlg::applyBenchmark);
   m_timer->setSingleShot(true);
@@ -119,7 +123,8 @@ CPerformanceDlg::CPerformanceDlg(const DataStore& store, SettingsStore& settings
   auto* periodLabel = new QLabel(QStringLiteral("Period:"), this);
   showLabel->setBuddy(m_show);
   periodLabel->setBuddy(m_period);
-  for (QWidget* w : std::initializer_list<QWidget*>{showLabel, m_show, periodLabel, m_period, m_compare, m_benchmarkEdit})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{showLabel, m_show, periodLabel, m_period, m_compare, m_benchmarkEdit})
     choosers->addWidget(w);
   choosers->addStretch(1);
   auto* returns = new QHBoxLayout;
@@ -198,8 +203,10 @@ void CPerformanceDlg::receive(const ChartResult& result) {
   if (!m_pending.erase(symbol)) return;
   std::vector<PricePoint> points;
   if (result.series) points = pricePointsFromSeries(*result.series);
-  if (points.empty()) m_failed.insert(symbol);
-  else m_failed.erase(symbol);
+  if (points.empty())
+    m_failed.insert(symbol);
+  else
+    m_failed.erase(symbol);
   if (symbol == m_benchmark) m_benchmarkPoints = points;
   if (isNodeSymbol(symbol) && !points.empty()) m_histories[symbol] = std::move(points);
   if (m_pending.empty()) {
@@ -237,7 +244,8 @@ void CPerformanceDlg::redraw() {
   }
   m_base = basePointIndex(points, periodStart(static_cast<PerfPeriod>(m_period->currentIndex()), points));
   const bool compare = m_compare->isChecked() && !m_benchmark.empty() && !m_benchmarkPoints.empty();
-  const auto growth = compare ? benchmarkGrowth(points, m_base, m_benchmarkPoints) : std::vector<std::optional<double>>();
+  const auto growth =
+      compare ? benchmarkGrowth(points, m_base, m_benchmarkPoints) : std::vector<std::optional<double>>();
   m_shown = perfChartPoints(points, m_base, returnMode(), growth);
   if (returnMode())
     m_chart->setData(m_shown, true, QStringLiteral("Portfolio"), toQt(m_benchmark), {});
@@ -327,7 +335,8 @@ bool CPerformanceDlg::writeCsv(const QString& path) {
 
 void CPerformanceDlg::print() {
   QString subtitle = m_show->currentText() + QStringLiteral(", period: ") + m_period->currentText();
-  if (m_compare->isChecked() && !m_benchmark.empty()) subtitle += QStringLiteral(", compared with ") + toQt(m_benchmark);
+  if (m_compare->isChecked() && !m_benchmark.empty())
+    subtitle += QStringLiteral(", compared with ") + toQt(m_benchmark);
   const double aspect = m_chart->width() > 0 ? static_cast<double>(m_chart->height()) / m_chart->width() : 0.55;
   printPicture(this, QStringLiteral("Performance - ") + toQt(m_node.name), subtitle, m_summary->text(), aspect,
                [this](QPainter& painter, const QRect& area, double dpi) {

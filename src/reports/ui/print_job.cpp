@@ -74,7 +74,8 @@ struct PageFonts {
   int titleHeight, subtitleHeight, footerHeight;
 };
 
-void drawLine(QPainter& painter, const QRect& box, const QFont& font, const QColor& ink, const QString& text, int flags) {
+void drawLine(QPainter& painter, const QRect& box, const QFont& font, const QColor& ink, const QString& text,
+              int flags) {
   if (box.width() <= 0 || box.height() <= 0) return;
   painter.setFont(font);
   painter.setPen(ink);
@@ -192,7 +193,8 @@ bool printTable(QWidget* parent, const PrintableTable& table) {
   const int inset = std::max(2, frame.dpiX / 25);
   const int rule = std::max(1, frame.dpiX / 300);
   const int footerHeight = fonts.footerHeight + frame.dpiY / 8;
-  const int titleHeight = fonts.titleHeight + frame.dpiY / 8 + (table.subtitle.isEmpty() ? 0 : fonts.subtitleHeight * 5 / 4);
+  const int titleHeight =
+      fonts.titleHeight + frame.dpiY / 8 + (table.subtitle.isEmpty() ? 0 : fonts.subtitleHeight * 5 / 4);
   const TablePages pages = paginate(frame.bottom - frame.top, titleHeight, footerHeight, rowHeight, table.rows.size());
   const int x0 = layout.edges.front(), xLast = layout.edges.back();
   const QString printedAt = printTime();
@@ -214,8 +216,10 @@ bool printTable(QWidget* parent, const PrintableTable& table) {
     for (int k = 0; k < count && next < table.rows.size(); ++k, ++next) {
       const int style = next < table.rowStyle.size() ? table.rowStyle[next] : 0;
       const QColor fill = next < table.rowBackground.size() ? table.rowBackground[next] : QColor();
-      if (fill.isValid()) painter.fillRect(QRect(x0, y, xLast - x0, rowHeight), fill);
-      else if (style == 1) painter.fillRect(QRect(x0, y, xLast - x0, rowHeight), kHeadingFill);
+      if (fill.isValid())
+        painter.fillRect(QRect(x0, y, xLast - x0, rowHeight), fill);
+      else if (style == 1)
+        painter.fillRect(QRect(x0, y, xLast - x0, rowHeight), kHeadingFill);
       if (style == 2) painter.fillRect(QRect(x0, y, xLast - x0, rule), kStrongRule);
       const auto* colours = next < table.cellColour.size() ? &table.cellColour[next] : nullptr;
       drawCells(painter, layout, table, table.rows[next], colours, y, rowHeight, inset, style == 0 ? body : bold);
@@ -241,9 +245,11 @@ bool printPicture(QWidget* parent, const QString& title, const QString& subtitle
   const QFont noteFont = printFont(9.5, frame.dpiY);
   const int y = drawTitleBlock(painter, frame, fonts, title, subtitle);
   const int usable = frame.right - frame.left;
-  const int noteTextHeight =
-      note.isEmpty() ? 0
-                     : QFontMetrics(noteFont, printer.get()).boundingRect(QRect(0, 0, usable, INT_MAX / 2), Qt::TextWordWrap, note).height();
+  const int noteTextHeight = note.isEmpty()
+                                 ? 0
+                                 : QFontMetrics(noteFont, printer.get())
+                                       .boundingRect(QRect(0, 0, usable, INT_MAX / 2), Qt::TextWordWrap, note)
+                                       .height();
   const int noteHeight = note.isEmpty() ? 0 : noteTextHeight + frame.dpiY / 8;
   const PictureBox box = pictureBox(frame, y, fonts.footerHeight + frame.dpiY / 8 + noteHeight, aspect);
 

@@ -72,7 +72,8 @@ CReportDlg::CReportDlg(const DataStore& store, const QuoteTable& quotes, Setting
   m_list->setObjectName(QStringLiteral("list"));
   for (const ReportKind k : {ReportKind::transactions, ReportKind::gainLoss, ReportKind::allocation})
     m_kind->addItem(QString::fromUtf8(reportKindText(k)));
-  for (const AllocationGrouping g : {AllocationGrouping::symbol, AllocationGrouping::category, AllocationGrouping::portfolio})
+  for (const AllocationGrouping g :
+       {AllocationGrouping::symbol, AllocationGrouping::category, AllocationGrouping::portfolio})
     m_by->addItem(QString::fromUtf8(groupingText(g)));
   m_kind->setCurrentIndex(static_cast<int>(kind));
   m_byLabel->setBuddy(m_by);
@@ -171,8 +172,10 @@ void CReportDlg::fillList() {
       item->setTextAlignment((m_report.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
       item->setForeground(reportInkColour(reportCellInk(m_report, r, c), m_dark));
       if (fill.isValid()) item->setBackground(fill);
-      if (look.bold) item->setFont(bold);
-      else if (look.italic) item->setFont(italic);
+      if (look.bold)
+        item->setFont(bold);
+      else if (look.italic)
+        item->setFont(italic);
       m_list->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
   }
@@ -213,9 +216,7 @@ bool CReportDlg::writeCsv(const QString& path) {
   return written.ok();
 }
 
-void CReportDlg::copyToClipboard() const {
-  QApplication::clipboard()->setText(toQt(reportClipboardText(m_report)));
-}
+void CReportDlg::copyToClipboard() const { QApplication::clipboard()->setText(toQt(reportClipboardText(m_report))); }
 
 PrintableTable CReportDlg::printableReport() const {
   PrintableTable table;
