@@ -1,8 +1,14 @@
 #include "reports/ui/print_job.h"
+#include "dialog_driver.h"
 #include "pdf_capture.h"
+#include "support/temp_folder.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QTest>
+#include <QTimer>
 
 using namespace pv;
 
@@ -107,6 +113,30 @@ class PrintJobTest : public QObject {
     for (const char* expected : {"chart body", "A note under the picture", "Page 1 of 1", "Performance - Brokerage"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     pdf.savePages();
+  }
+
+  // With no printer installed the job is not lost: the user is offered a PDF file instead.
+  void withoutAPrinterThePagesGoToAPdfFile() {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this machine has a printer");
+    test::TempFolder folder;
+    const QString path = QString::fromStdString((folder / "list.pdf").string());
+    test::BoxSeen seen;
+    test::answerBox(QMessageBox::Yes, &seen);
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+      test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+      });
+    });
+    QVERIFY(printTable(nullptr, numberedTable(3, 100)));
+    QVERIFY(seen.text.startsWith(QStringLiteral("No printer is installed.")));
+    QCOMPARE(proposed, QStringLiteral("Brokerage.pdf"));
+    QVERIFY(QFileInfo(path).size() > 0);
+
+    test::answerBox(QMessageBox::No, nullptr);
+    QVERIFY(!printTable(nullptr, numberedTable(3, 100)));
   }
 
   void declinedPrinterPrintsNothing() {
