@@ -17,24 +17,22 @@ namespace {
 const QColor kMainLine(30, 111, 217);
 const QColor kReturnSecond(240, 138, 36);
 const QColor kValueSecond(138, 143, 152);
-const QColor kPositive(14, 138, 62);
-const QColor kNegative(217, 45, 32);
-
 struct ChartColours {
-  QColor background, text, grid, zero, marker, boxFill, boxBorder;
+  QColor background, text, grid, zero, marker, boxFill, boxBorder, positive, negative;
 };
 
 ChartColours coloursFor(bool dark) {
   if (dark)
-    return {QColor(27, 29, 33),    QColor(200, 205, 214), QColor(48, 52, 60), QColor(96, 102, 112),
-            QColor(120, 126, 138), QColor(38, 42, 49),    QColor(70, 76, 88)};
-  return {Qt::white, QColor(64, 68, 76),   QColor(232, 234, 238), QColor(176, 180, 188), QColor(144, 148, 156),
-          Qt::white, QColor(200, 204, 212)};
+    return {QColor(27, 29, 33),   QColor(200, 205, 214), QColor(48, 52, 60),
+            QColor(96, 102, 112), QColor(120, 126, 138), QColor(38, 42, 49),
+            QColor(70, 76, 88),   QColor(61, 203, 122),  QColor(255, 107, 94)};
+  return {Qt::white, QColor(64, 68, 76),    QColor(232, 234, 238), QColor(176, 180, 188), QColor(144, 148, 156),
+          Qt::white, QColor(200, 204, 212), QColor(14, 138, 62),   QColor(217, 45, 32)};
 }
 
-QColor signColour(double value, const QColor& otherwise) {
-  if (value > 1e-9) return kPositive;
-  return value < -1e-9 ? kNegative : otherwise;
+QColor signColour(double value, const ChartColours& colours) {
+  if (value > 1e-9) return colours.positive;
+  return value < -1e-9 ? colours.negative : colours.text;
 }
 
 }  // namespace
@@ -242,12 +240,12 @@ void CPerfChart::drawHover(QPainter& painter, const Plot& plot, double scale, bo
     QColor ink;
   };
   const auto valueText = [this](double v) { return toQt(m_percent ? formatSignedPercent(v) : formatMoney(v)); };
-  const auto valueInk = [&](double v) { return m_percent ? signColour(v, colours.text) : colours.text; };
+  const auto valueInk = [&](double v) { return m_percent ? signColour(v, colours) : colours.text; };
   std::vector<Line> lines = {{m_mainName + QStringLiteral(": ") + valueText(p.y1), valueInk(p.y1)}};
   if (p.hasY2) lines.push_back({m_secondName + QStringLiteral(": ") + valueText(p.y2), valueInk(p.y2)});
   if (!m_percent && p.hasY2)
     lines.push_back(
-        {QStringLiteral("Gain: ") + toQt(formatSignedMoney(p.y1 - p.y2)), signColour(p.y1 - p.y2, colours.text)});
+        {QStringLiteral("Gain: ") + toQt(formatSignedMoney(p.y1 - p.y2)), signColour(p.y1 - p.y2, colours)});
   QFont bold = painter.font();
   bold.setBold(true);
   const QString date = toQt(formatDate(p.day));
