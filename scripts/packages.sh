@@ -29,7 +29,7 @@ PENNYVALE_BUILD_PACKAGES=(
 )
 PENNYVALE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl python3
-  libsimdjson-dev
+  libsimdjson-dev poppler-utils
 )
 # Packing the .deb and checking it.
 PENNYVALE_PACKAGE_PACKAGES=(dpkg-dev desktop-file-utils appstream file)

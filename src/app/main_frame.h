@@ -1,5 +1,6 @@
 #pragma once
 #include "app/app_context.h"
+#include "reports/report.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,9 +19,11 @@ class QToolBar;
 
 namespace pv {
 
+class ChartDataLoader;
 class CNavTree;
 class CQuoteList;
 class QuoteUpdater;
+class UiDispatcher;
 class CRightView;
 struct ListRow;
 enum class ImportKind;
@@ -68,6 +71,9 @@ class CMainFrame final : public QMainWindow {
   // Writes the list as it stands to a CSV file (UTF-8 with a byte-order mark, replaced
   // atomically); false with the error shown when it cannot be written.
   bool writeListCsv(const QString& path);
+  // Writes the Transactions report of the selection (all portfolios outside the portfolios
+  // tree) as CSV, the same way.
+  bool writeTransactionsCsv(const QString& path);
   // The question Delete asks about the selected node.
   QString deleteQuestion(const Node& node) const;
   QLabel* statusPane(int index) const;
@@ -113,6 +119,11 @@ class CMainFrame final : public QMainWindow {
   void openResearch();
   void importFile(int id);
   void reviewImport(ImportKind kind, const QString& path);
+  // Reports, performance, printing and the transaction export (main_frame_reports.cpp).
+  void printList();
+  void showReport(ReportKind kind);
+  void exportTransactions();
+  void showPerformance();
   // Transaction, watchlist and category commands (main_frame_entry.cpp).
   Node* portfolioForNewTransaction(const std::string& symbol);
   // Starts with the focused symbol unless told not to (Add is a purchase of no symbol yet).
@@ -143,6 +154,10 @@ class CMainFrame final : public QMainWindow {
   QPointer<QWidget> m_splash;
   bool m_dark = false;
   std::chrono::steady_clock::time_point m_statusHeldUntil;
+  // The price histories of the performance window, started when it first opens; the loader
+  // goes before the dispatcher it posts through.
+  std::shared_ptr<UiDispatcher> m_chartUi;
+  std::shared_ptr<ChartDataLoader> m_chartLoader;
 };
 
 }  // namespace pv

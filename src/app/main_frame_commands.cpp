@@ -269,6 +269,12 @@ void CMainFrame::onCommand(int id) {
       if (m_list->currentIndex().isValid()) m_list->toggleRow(m_list->currentIndex().row());
       break;
     case kCmdExportList: exportList(); break;
+    case kCmdExportTransactions: exportTransactions(); break;
+    case kCmdPrintList: printList(); break;
+    case kCmdReportTransactions: showReport(ReportKind::transactions); break;
+    case kCmdReportGainLoss: showReport(ReportKind::gainLoss); break;
+    case kCmdReportAllocation: showReport(ReportKind::allocation); break;
+    case kCmdPerformance: showPerformance(); break;
     case kCmdNewAlert: newAlert(); break;
     case kCmdManageAlerts: manageAlerts(); break;
     case kCmdRearmAlerts: rearmAllAlerts(); break;

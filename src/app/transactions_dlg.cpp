@@ -9,6 +9,8 @@
 #include "model/datastore.h"
 #include "model/settings_store.h"
 #include "platform/qt_text.h"
+#include "reports/ui/list_printing.h"
+#include "reports/ui/print_job.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -93,9 +95,7 @@ CTransactionsDlg::CTransactionsDlg(DataStore& store, SettingsStore& settings, bo
   connect(add, &QPushButton::clicked, this, &CTransactionsDlg::addTransaction);
   connect(m_edit, &QPushButton::clicked, this, &CTransactionsDlg::editTransaction);
   connect(m_delete, &QPushButton::clicked, this, &CTransactionsDlg::deleteTransactions);
-  connect(print, &QPushButton::clicked, this, [this] {
-    QMessageBox::information(this, appTitle(), QStringLiteral("Print is not available yet in this version of Pennyvale."));
-  });
+  connect(print, &QPushButton::clicked, this, &CTransactionsDlg::printList);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_list, &QTableWidget::cellDoubleClicked, this, &CTransactionsDlg::editTransaction);
   connect(m_list, &QWidget::customContextMenuRequested, this, &CTransactionsDlg::showContextMenu);
@@ -305,6 +305,12 @@ void CTransactionsDlg::done(int result) {
   for (int i = 0; i < kTransactionColumnCount; ++i) widths.push_back(m_list->columnWidth(i));
   m_settings.writeText("Columns", "Transactions", columnWidthsText(widths));
   QDialog::done(result);
+}
+
+void CTransactionsDlg::printList() {
+  QString subtitle = QStringLiteral("%1 transactions").arg(m_list->rowCount());
+  if (m_filter->currentIndex() > 0) subtitle.prepend(QStringLiteral("Symbol: ") + m_filter->currentText() + QStringLiteral(",  "));
+  printTable(this, tableFromListControl(QStringLiteral("Transactions - ") + toQt(m_node.name), subtitle, *m_list));
 }
 
 }  // namespace pv

@@ -43,6 +43,7 @@ class CTransactionsDlg final : public QDialog {
   void deleteTransactions();
   void showContextMenu(const QPoint& pos);
   void updateButtons();
+  void printList();
 
   DataStore& m_store;
   SettingsStore& m_settings;

@@ -95,12 +95,7 @@ int runReport(const std::vector<std::string>& raw) {
   if (args.has("quotes") && !readQuoteCacheFile(pathFromText(args.value("quotes")), quotes, error))
     return failInput(error);
 
-  Report report;
-  switch (*kind) {
-    case ReportKind::transactions: report = buildTransactionsReport(store, *node, from, to); break;
-    case ReportKind::gainLoss: report = buildGainLossReport(store, *node, quotes, from, to); break;
-    case ReportKind::allocation: report = buildAllocationReport(store, *node, quotes, *grouping); break;
-  }
+  const Report report = buildReport(store, *node, quotes, *kind, from, to, *grouping);
   if (args.has("json"))
     printJson(reportJson(report));
   else if (args.has("csv"))

@@ -30,6 +30,25 @@ struct ClosedSymbol {
   std::string shortName;
 };
 
+// Purchase and sale dates repeat across thousands of lots: each day of the span is written once.
+class DateTexts {
+ public:
+  DateTexts(DayNumber first, DayNumber last) : m_first(first) {
+    if (first > 0 && last >= first && last - first < kMaxSpan) m_texts.resize(static_cast<size_t>(last - first) + 1);
+  }
+  std::string of(DayNumber day) {
+    const auto at = static_cast<size_t>(day - m_first);
+    if (day < m_first || at >= m_texts.size()) return formatDate(day);
+    if (m_texts[at].empty()) m_texts[at] = formatDate(day);
+    return m_texts[at];
+  }
+
+ private:
+  static constexpr DayNumber kMaxSpan = 200 * 366;
+  DayNumber m_first;
+  std::vector<std::string> m_texts;
+};
+
 struct ClosedRow {
   const RealizedLot* piece;
   ClosedSymbol* info;
@@ -77,6 +96,13 @@ void addClosedLots(Report& report, const DataStore& store, const PortfolioResult
                    DayNumber to) {
   std::vector<ClosedSymbol> symbols;
   const std::vector<ClosedRow> closed = closedRowsInOrder(store, result, from, to, symbols);
+  DayNumber first = 0, last = 0;
+  for (const auto& [piece, info] : closed) {
+    const DayNumber low = std::min(piece->openDate, piece->closeDate);
+    first = first == 0 ? low : std::min(first, low);
+    last = std::max({last, piece->openDate, piece->closeDate});
+  }
+  DateTexts dates(first, last);
   double cost = 0, proceeds = 0, shortTerm = 0, longTerm = 0;
   for (const auto& [piece, info] : closed) {
     const double gain = piece->proceeds - piece->cost;
@@ -85,8 +111,8 @@ void addClosedLots(Report& report, const DataStore& store, const PortfolioResult
     cost += piece->cost;
     proceeds += piece->proceeds;
     const int flags = (piece->isShort ? kFlagShort : 0) | (info->inactive ? kFlagInactive : 0);
-    report.addRow(cellsOf(piece->symbol, piece->isShort ? info->shortName : info->name, formatDate(piece->openDate),
-                          formatDate(piece->closeDate), formatShares(piece->shares), formatMoney(piece->cost),
+    report.addRow(cellsOf(piece->symbol, piece->isShort ? info->shortName : info->name, dates.of(piece->openDate),
+                          dates.of(piece->closeDate), formatShares(piece->shares), formatMoney(piece->cost),
                           formatMoney(piece->proceeds), formatMoney(gain), percentCell(gain, piece->cost),
                           longTermPiece ? "Long" : "Short"),
                   kRowOrdinary, gain, flags);
@@ -160,7 +186,9 @@ Report buildGainLossReport(const DataStore& store, const Node& node, const Quote
   report.signColumns = {7, 8};
 
   const PortfolioResult result = computeNode(node);
-  report.reserve(result.realized.size() + 6);
+  size_t openLots = 0;
+  for (const auto& [symbol, position] : result.positions) openLots += position.lots.size();
+  report.reserve(result.realized.size() + openLots + 6);
   report.addRow({"Closed positions", "", "", "", "", "", "", "", "", ""}, kRowHeading, 0, 0);
   addClosedLots(report, store, result, from, to);
   report.addRow({"Open positions", "", "", "", "", "", "", "", "", ""}, kRowHeading, 0, 0);

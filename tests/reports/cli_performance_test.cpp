@@ -1,6 +1,7 @@
 // pennyvale-cli performance against the local HTTPS server, with its chart cache in a scratch
 // data folder.
 #include "cli/cli_run.h"
+#include "daily_reply.h"
 #include "model/day_number.h"
 #include "net/local_https_server.h"
 #include "support/temp_folder.h"
@@ -18,35 +19,8 @@ namespace {
 using test::LocalHttpsServer;
 using test::runCli;
 using test::ServerReply;
-
-// A daily chart reply: one bar per (date, close) at 09:30 New York winter time.
-std::string dailyReply(const std::string& symbol, const std::vector<std::pair<const char*, double>>& closes) {
-  nlohmann::json timestamps = nlohmann::json::array(), close = nlohmann::json::array(),
-                 volume = nlohmann::json::array();
-  for (const auto& [date, price] : closes) {
-    timestamps.push_back(parseDate(date) * 86400LL + 14 * 3600 + 30 * 60);
-    close.push_back(price);
-    volume.push_back(1000);
-  }
-  const nlohmann::json result = {
-      {"meta",
-       {{"currency", "USD"},
-        {"symbol", symbol},
-        {"gmtoffset", -18000},
-        {"dataGranularity", "1d"},
-        {"regularMarketPrice", closes.back().second}}},
-      {"timestamp", timestamps},
-      {"indicators",
-       {{"quote", {{{"open", close}, {"high", close}, {"low", close}, {"close", close}, {"volume", volume}}}},
-        {"adjclose", {{{"adjclose", close}}}}}}};
-  return nlohmann::json{{"chart", {{"result", {result}}, {"error", nullptr}}}}.dump();
-}
-
-// The symbol of a request target "/v8/finance/chart/SYMBOL?...".
-std::string requestedSymbol(const std::string& target) {
-  const size_t start = target.find("/chart/") + 7;
-  return target.substr(start, target.find('?') - start);
-}
+using test::dailyReply;
+using test::requestedSymbol;
 
 class CliPerformance : public testing::Test {
  protected:

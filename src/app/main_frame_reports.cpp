@@ -1,0 +1,60 @@
+// The main window's reports, performance, printing and transaction export commands.
+#include "app/main_frame.h"
+
+#include "app/quote_list.h"
+#include "app/quote_list_print.h"
+#include "chart/chart_cache.h"
+#include "chart/chart_loader.h"
+#include "chart/loader_clock.h"
+#include "model/datastore.h"
+#include "model/path_text.h"
+#include "model/write_file_atomic.h"
+#include "platform/qt_text.h"
+#include "platform/qt_ui_dispatcher.h"
+#include "platform/qt_user_notifier.h"
+#include "reports/csv_table.h"
+#include "reports/report_builders.h"
+#include "reports/ui/performance_dlg.h"
+#include "reports/ui/print_job.h"
+#include "reports/ui/report_dlg.h"
+#include "widgets/csv_save_dialog.h"
+
+namespace pv {
+
+void CMainFrame::printList() {
+  const Node* node = selectedNode();
+  printTable(this, printableList(*m_list, node ? toQt(node->name) : QStringLiteral("Quotes")));
+}
+
+void CMainFrame::showReport(ReportKind kind) {
+  CReportDlg dialog(m_context.store, m_context.quotes, m_context.settings, kind, m_selectedId, m_dark, this);
+  dialog.exec();
+}
+
+void CMainFrame::showPerformance() {
+  if (!m_chartLoader && m_context.http) {
+    m_chartUi = std::make_shared<QtUiDispatcher>(this);
+    m_chartLoader =
+        std::make_shared<ChartDataLoader>(*m_context.http, *m_chartUi, chartCacheFolder(), systemLoaderClock());
+    m_chartLoader->StartLoader();
+  }
+  CPerformanceDlg dialog(m_context.store, m_context.settings, m_chartLoader.get(), m_selectedId, m_dark, this);
+  dialog.exec();
+}
+
+void CMainFrame::exportTransactions() {
+  const Node& node = reportNode(m_context.store, m_selectedId);
+  const std::string proposed = fileNameFrom(node.name + " transactions") + ".csv";
+  const QString path = askCsvSavePath(this, QStringLiteral("Export Transactions"), toQt(proposed));
+  if (!path.isEmpty()) writeTransactionsCsv(path);
+}
+
+bool CMainFrame::writeTransactionsCsv(const QString& path) {
+  const Node& node = reportNode(m_context.store, m_selectedId);
+  const Report report = buildTransactionsReport(m_context.store, node, 0, 0);
+  const Status written = writeFileAtomic(pathFromText(fromQt(path)), reportCsv(report));
+  if (!written.ok()) m_context.notifier.showMessage(written.text, MessageIcon::error);
+  return written.ok();
+}
+
+}  // namespace pv

@@ -1,0 +1,39 @@
+#pragma once
+// The two print routines every printing command goes through. Both ask for a printer first
+// (the system's print dialog, or a PDF file when no printer is installed), then lay out a title
+// block and a footer with "Page n of m", and say in a message box when printing fails.
+#include "reports/ui/printable_table.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class QRect;
+class QWidget;
+
+namespace pv {
+
+// Prints the table on as many pages as it needs, squeezed to the paper width when wider. True
+// when the document was printed to the end.
+bool printTable(QWidget* parent, const PrintableTable& table);
+
+// Draws a picture into `area` (starting at 0, 0) at `dpi`, scaling its fonts and lines by dpi / 96.
+using PictureDrawer = std::function<void(QPainter& painter, const QRect& area, double dpi)>;
+// Prints one picture of the aspect (height / width) on a landscape page, with a word-wrapped
+// note under it. The drawer paints straight onto the printer, so lines and text stay vectors.
+bool printPicture(QWidget* parent, const QString& title, const QString& subtitle, const QString& note, double aspect,
+                  const PictureDrawer& draw);
+
+// Picks the printer for a document; none when the user declined. The default shows the print
+// dialog (preset to the orientation, without page ranges or selection), or offers a PDF file
+// when no printer is installed.
+using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* parent, bool landscape, const QString& title)>;
+std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, bool landscape, const QString& title);
+// Replaces how printers are chosen (a test prints to a PDF file without any dialog); an empty
+// chooser restores the default. Returns the previous one.
+PrinterChooser setPrinterChooser(PrinterChooser chooser);
+
+}  // namespace pv

@@ -1,0 +1,254 @@
+#include "reports/ui/report_dlg.h"
+
+#include "accounting/list_cells.h"
+#include "model/datastore.h"
+#include "model/path_text.h"
+#include "model/settings_store.h"
+#include "model/write_file_atomic.h"
+#include "platform/qt_text.h"
+#include "reports/report_builders.h"
+#include "reports/report_row_look.h"
+#include "reports/ui/print_job.h"
+#include "reports/ui/report_colours.h"
+#include "widgets/csv_save_dialog.h"
+#include "widgets/message_boxes.h"
+#include "widgets/number_field.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace pv {
+namespace {
+
+std::string widthsKey(int kind) { return "Report" + std::to_string(kind); }
+
+QDateEdit* datePicker(QWidget* parent, const char* name) {
+  QDateEdit* picker = makeDatePicker(parent);
+  picker->setObjectName(QString::fromUtf8(name));
+  picker->setDate(toQDate(todayDate()));
+  picker->setEnabled(false);
+  return picker;
+}
+
+QCheckBox* boundCheck(QWidget* parent, const char* text, const char* name) {
+  auto* check = new QCheckBox(QString::fromUtf8(text), parent);
+  check->setObjectName(QString::fromUtf8(name));
+  return check;
+}
+
+}  // namespace
+
+CReportDlg::CReportDlg(const DataStore& store, const QuoteTable& quotes, SettingsStore& settings, ReportKind kind,
+                       std::int64_t nodeId, bool dark, QWidget* parent)
+    : QDialog(parent),
+      m_store(store),
+      m_quotes(quotes),
+      m_settings(settings),
+      m_nodeId(nodeId),
+      m_dark(dark),
+      m_kind(new QComboBox(this)),
+      m_fromOn(boundCheck(this, "From:", "fromOn")),
+      m_from(datePicker(this, "from")),
+      m_toOn(boundCheck(this, "To:", "toOn")),
+      m_to(datePicker(this, "to")),
+      m_byLabel(new QLabel(QStringLiteral("By:"), this)),
+      m_by(new QComboBox(this)),
+      m_heading(new QLabel(this)),
+      m_list(new QTableWidget(this)) {
+  setWindowTitle(QStringLiteral("Report"));
+  setSizeGripEnabled(true);
+  m_kind->setObjectName(QStringLiteral("report"));
+  m_by->setObjectName(QStringLiteral("by"));
+  m_heading->setObjectName(QStringLiteral("heading"));
+  m_list->setObjectName(QStringLiteral("list"));
+  for (const ReportKind k : {ReportKind::transactions, ReportKind::gainLoss, ReportKind::allocation})
+    m_kind->addItem(QString::fromUtf8(reportKindText(k)));
+  for (const AllocationGrouping g :
+       {AllocationGrouping::symbol, AllocationGrouping::category, AllocationGrouping::portfolio})
+    m_by->addItem(QString::fromUtf8(groupingText(g)));
+  m_kind->setCurrentIndex(static_cast<int>(kind));
+  m_byLabel->setBuddy(m_by);
+  QFont headingFont = m_heading->font();
+  headingFont.setBold(true);
+  m_heading->setFont(headingFont);
+
+  m_list->verticalHeader()->hide();
+  m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_list->setShowGrid(true);
+  m_list->setWordWrap(false);
+  m_list->horizontalHeader()->setHighlightSections(false);
+
+  auto* exportButton = new QPushButton(QStringLiteral("&Export CSV..."), this);
+  auto* copy = new QPushButton(QStringLiteral("&Copy"), this);
+  auto* print = new QPushButton(QStringLiteral("&Print..."), this);
+  auto* close = new QPushButton(QStringLiteral("Close"), this);
+  for (QPushButton* button : {exportButton, copy, print}) button->setAutoDefault(false);
+  connect(exportButton, &QPushButton::clicked, this, &CReportDlg::exportCsv);
+  connect(copy, &QPushButton::clicked, this, &CReportDlg::copyToClipboard);
+  connect(print, &QPushButton::clicked, this, [this] { printTable(this, printableReport()); });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+  connect(m_kind, &QComboBox::currentIndexChanged, this, &CReportDlg::rebuild);
+  connect(m_by, &QComboBox::currentIndexChanged, this, &CReportDlg::rebuild);
+  for (auto [check, picker] : {std::pair{m_fromOn, m_from}, std::pair{m_toOn, m_to}}) {
+    connect(check, &QCheckBox::toggled, picker, &QWidget::setEnabled);
+    connect(check, &QCheckBox::toggled, this, &CReportDlg::rebuild);
+    connect(picker, &QDateEdit::dateChanged, this, &CReportDlg::rebuild);
+  }
+
+  auto* choosers = new QHBoxLayout;
+  auto* kindLabel = new QLabel(QStringLiteral("Report:"), this);
+  kindLabel->setBuddy(m_kind);
+  for (QWidget* w : std::initializer_list<QWidget*>{kindLabel, m_kind, m_fromOn, m_from, m_toOn, m_to, m_byLabel, m_by})
+    choosers->addWidget(w);
+  choosers->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {exportButton, copy, print}) buttons->addWidget(button);
+  buttons->addStretch(1);
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(choosers);
+  layout->addWidget(m_heading);
+  layout->addWidget(m_list, 1);
+  layout->addLayout(buttons);
+
+  rebuild();
+  resize(980, 560);
+}
+
+ReportKind CReportDlg::kind() const { return static_cast<ReportKind>(m_kind->currentIndex()); }
+
+void CReportDlg::showControlsForKind() {
+  const bool allocation = kind() == ReportKind::allocation;
+  m_byLabel->setVisible(allocation);
+  m_by->setVisible(allocation);
+  for (QWidget* w : std::initializer_list<QWidget*>{m_fromOn, m_from, m_toOn, m_to}) w->setVisible(!allocation);
+}
+
+void CReportDlg::rebuild() {
+  saveColumnWidths();
+  showControlsForKind();
+  const DayNumber from = m_fromOn->isChecked() ? fromQDate(m_from->date()) : 0;
+  const DayNumber to = m_toOn->isChecked() ? fromQDate(m_to->date()) : 0;
+  m_report = buildReport(m_store, reportNode(m_store, m_nodeId), m_quotes, kind(), from, to,
+                         static_cast<AllocationGrouping>(m_by->currentIndex()));
+  setWindowTitle(toQt(m_report.title));
+  m_heading->setText(toQt(m_report.title) + QStringLiteral("  \u2212  ") + toQt(m_report.subtitle));
+  fillList();
+  m_shownKind = static_cast<int>(kind());
+  applyColumnWidths();
+}
+
+void CReportDlg::fillList() {
+  m_list->clear();
+  m_list->setColumnCount(static_cast<int>(m_report.columns.size()));
+  m_list->setRowCount(static_cast<int>(m_report.rows.size()));
+  QStringList titles;
+  for (const std::string& title : m_report.columns) titles << toQt(title);
+  m_list->setHorizontalHeaderLabels(titles);
+  for (size_t c = 0; c < m_report.columns.size(); ++c)
+    m_list->horizontalHeaderItem(static_cast<int>(c))
+        ->setTextAlignment((m_report.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  QFont bold = m_list->font(), italic = m_list->font();
+  bold.setBold(true);
+  italic.setItalic(true);
+  for (size_t r = 0; r < m_report.rows.size(); ++r) {
+    const ReportRowLook look = reportRowLook(m_report, r);
+    const QColor fill = reportFillColour(look.fill, m_dark);
+    for (size_t c = 0; c < m_report.columns.size(); ++c) {
+      const std::vector<std::string>& cells = m_report.rows[r];
+      auto* item = new QTableWidgetItem(c < cells.size() ? toQt(cells[c]) : QString());
+      item->setTextAlignment((m_report.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      item->setForeground(reportInkColour(reportCellInk(m_report, r, c), m_dark));
+      if (fill.isValid()) item->setBackground(fill);
+      if (look.bold)
+        item->setFont(bold);
+      else if (look.italic)
+        item->setFont(italic);
+      m_list->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
+}
+
+void CReportDlg::saveColumnWidths() {
+  if (m_shownKind < 0 || m_list->columnCount() == 0) return;
+  const int dpi = std::max(1, m_list->logicalDpiX());
+  std::vector<int> widths;
+  for (int c = 0; c < m_list->columnCount(); ++c) widths.push_back(m_list->columnWidth(c) * 96 / dpi);
+  m_settings.writeText("Columns", widthsKey(m_shownKind), columnWidthsText(widths));
+}
+
+void CReportDlg::applyColumnWidths() {
+  m_list->resizeColumnsToContents();
+  const std::string saved = m_settings.text("Columns", widthsKey(m_shownKind));
+  if (saved.empty()) return;
+  const int dpi = std::max(1, m_list->logicalDpiX());
+  std::vector<int> sized;
+  for (int c = 0; c < m_list->columnCount(); ++c) sized.push_back(m_list->columnWidth(c) * 96 / dpi);
+  const std::vector<int> widths = columnWidthsFrom(saved, sized);
+  for (int c = 0; c < m_list->columnCount(); ++c) m_list->setColumnWidth(c, widths[static_cast<size_t>(c)] * dpi / 96);
+}
+
+void CReportDlg::done(int result) {
+  saveColumnWidths();
+  QDialog::done(result);
+}
+
+void CReportDlg::exportCsv() {
+  const QString path = askCsvSavePath(this, QStringLiteral("Export CSV"), toQt(reportFileName(m_report)));
+  if (!path.isEmpty()) writeCsv(path);
+}
+
+bool CReportDlg::writeCsv(const QString& path) {
+  const Status written = writeFileAtomic(pathFromText(fromQt(path)), reportCsv(m_report));
+  if (!written.ok()) showFailure(this, written);
+  return written.ok();
+}
+
+void CReportDlg::copyToClipboard() const { QApplication::clipboard()->setText(toQt(reportClipboardText(m_report))); }
+
+PrintableTable CReportDlg::printableReport() const {
+  PrintableTable table;
+  table.title = toQt(m_report.title);
+  table.subtitle = toQt(m_report.subtitle);
+  table.screenDpi = m_list->logicalDpiX() > 0 ? m_list->logicalDpiX() : 96;
+  // Paper's font may run wider than the screen's: a column is at least as wide as its longest
+  // text in bold, with the printer's cell insets, so that no date or heading is cut.
+  QFont bold = m_list->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  for (size_t c = 0; c < m_report.columns.size(); ++c) {
+    int needed = metrics.horizontalAdvance(toQt(m_report.columns[c]));
+    for (const std::vector<std::string>& row : m_report.rows)
+      if (c < row.size()) needed = std::max(needed, metrics.horizontalAdvance(toQt(row[c])));
+    const int width = std::max(m_list->columnWidth(static_cast<int>(c)), needed + 12);
+    table.columns.push_back({toQt(m_report.columns[c]), m_report.rightAligned[c], width});
+  }
+  for (size_t r = 0; r < m_report.rows.size(); ++r) {
+    QStringList cells;
+    std::vector<QColor> colours;
+    for (size_t c = 0; c < m_report.rows[r].size(); ++c) {
+      cells << toQt(m_report.rows[r][c]);
+      const ReportInk ink = reportCellInk(m_report, r, c);
+      colours.push_back(ink == ReportInk::normal ? QColor() : reportInkColour(ink, false));
+    }
+    table.rows.push_back(cells);
+    table.rowStyle.push_back(m_report.rowKind[r]);
+    table.rowBackground.push_back(reportFillColour(reportRowLook(m_report, r).fill, false));
+    table.cellColour.push_back(std::move(colours));
+  }
+  return table;
+}
+
+}  // namespace pv

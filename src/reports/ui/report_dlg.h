@@ -1,0 +1,67 @@
+#pragma once
+#include "reports/report.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QTableWidget;
+
+namespace pv {
+
+class DataStore;
+class QuoteTable;
+class SettingsStore;
+struct PrintableTable;
+
+// One of the three reports of a node, rebuilt whenever the report, the dates or the grouping
+// change; exported as CSV, copied as tab-separated text or printed.
+class CReportDlg final : public QDialog {
+  Q_OBJECT
+
+ public:
+  CReportDlg(const DataStore& store, const QuoteTable& quotes, SettingsStore& settings, ReportKind kind,
+             std::int64_t nodeId, bool dark, QWidget* parent = nullptr);
+
+  const Report& report() const { return m_report; }
+  QTableWidget* list() const { return m_list; }
+  // Writes the CSV text to the file, replacing it atomically; false with the error shown.
+  bool writeCsv(const QString& path);
+  void copyToClipboard() const;
+  // The report as it is shown, for paper: column widths as on screen, rows styled and coloured.
+  PrintableTable printableReport() const;
+
+  void done(int result) override;
+
+ private:
+  void rebuild();
+  void fillList();
+  void saveColumnWidths();
+  void applyColumnWidths();
+  void exportCsv();
+  void showControlsForKind();
+  ReportKind kind() const;
+
+  const DataStore& m_store;
+  const QuoteTable& m_quotes;
+  SettingsStore& m_settings;
+  std::int64_t m_nodeId;
+  bool m_dark;
+  Report m_report;
+  int m_shownKind = -1;
+  QComboBox* m_kind;
+  QCheckBox* m_fromOn;
+  QDateEdit* m_from;
+  QCheckBox* m_toOn;
+  QDateEdit* m_to;
+  QLabel* m_byLabel;
+  QComboBox* m_by;
+  QLabel* m_heading;
+  QTableWidget* m_list;
+};
+
+}  // namespace pv

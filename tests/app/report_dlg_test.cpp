@@ -1,0 +1,195 @@
+#include "reports/ui/report_dlg.h"
+#include "accounting/transaction_builder.h"
+#include "dialog_driver.h"
+#include "model/datastore.h"
+#include "model/quote.h"
+#include "model/settings_store.h"
+#include "pdf_capture.h"
+#include "reports/report_builders.h"
+#include "support/temp_folder.h"
+#include "widgets/theme.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace pv;
+using test::txn;
+using T = TransactionType;
+
+class ReportDlgTest : public QObject {
+  Q_OBJECT
+
+  DataStore m_store;
+  QuoteTable m_quotes;
+  MemorySettingsStore m_settings;
+  Node* m_group = nullptr;
+
+  void quote(const std::string& symbol, double last, bool fromCache = false) {
+    Quote q;
+    q.last = last;
+    q.fromCache = fromCache;
+    m_quotes.set(symbol, q);
+  }
+
+  // The row whose first cell is `first` (from row `from` on), or -1.
+  static int rowOf(const QTableWidget* list, const QString& first, int from = 0) {
+    for (int r = from; r < list->rowCount(); ++r)
+      if (list->item(r, 0)->text() == first) return r;
+    return -1;
+  }
+
+ private slots:
+  void init() {
+    m_store = DataStore();
+    m_quotes = QuoteTable();
+    m_settings = MemorySettingsStore();
+    m_group = m_store.addNode(m_store.portfolios(), NodeKind::group, "Family");
+    Node* alpha = m_store.addNode(*m_group, NodeKind::portfolio, "Alpha");
+    Node* beta = m_store.addNode(*m_group, NodeKind::portfolio, "Beta");
+    alpha->trackCash = true;
+    for (const Transaction& t :
+         {txn(0, "2024-01-02", T::deposit, "", 0, 0, 0, 10000), txn(0, "2024-01-05", T::buy, "AAPL", 10, 150),
+          txn(0, "2024-02-01", T::buy, "MSFT", 5, 300), txn(0, "2024-06-01", T::sell, "AAPL", 10, 170),
+          txn(0, "2024-07-01", T::sell, "MSFT", 2, 350), txn(0, "2024-08-01", T::dividend, "MSFT", 0, 0, 0, 12)})
+      m_store.addTransaction(*alpha, t);
+    for (const Transaction& t :
+         {txn(0, "2024-03-01", T::shortsell, "TSLA", 3, 250), txn(0, "2024-03-01", T::buy, "VTI", 20, 200)})
+      m_store.addTransaction(*beta, t);
+    quote("MSFT", 400);
+    quote("TSLA", 200, true);
+  }
+
+  // Closed lots of a symbol sold out are grey, those of a symbol still held keep the sign colour;
+  // a short open lot has its background and a cached quote italics; headings and totals are bold.
+  void gainLossRowsArePaintedByKindFlagsAndSign() {
+    CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, false);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Gain/Loss - Family"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("heading"))->text(),
+             QStringLiteral(
+                 "Gain/Loss - Family  \u2212  All dates (closed lots by sale date; open positions at the last price)"));
+    const QTableWidget* list = dialog.list();
+    const int open = rowOf(list, QStringLiteral("Open positions"));
+    const int soldOut = rowOf(list, QStringLiteral("AAPL"));
+    const int stillHeld = rowOf(list, QStringLiteral("MSFT"));
+    const int shortLot = rowOf(list, QStringLiteral("TSLA"), open);
+    const int noQuote = rowOf(list, QStringLiteral("VTI"), open);
+    QVERIFY(soldOut > 0 && stillHeld > 0 && shortLot > open && noQuote > open);
+    QCOMPARE(list->item(soldOut, 7)->foreground().color(), QColor(180, 180, 180));
+    QCOMPARE(list->item(soldOut, 0)->foreground().color(), QColor(180, 180, 180));
+    QCOMPARE(list->item(stillHeld, 7)->foreground().color(), QColor(14, 138, 62));
+    QCOMPARE(list->item(stillHeld, 0)->foreground().color(), QColor(32, 32, 32));
+    QCOMPARE(list->item(shortLot, 2)->background().color(), QColor(239, 233, 251));
+    QCOMPARE(list->item(shortLot, 7)->foreground().color(), QColor(14, 138, 62));  // the short gained
+    QVERIFY(list->item(shortLot, 0)->font().italic());
+    QCOMPARE(list->item(noQuote, 6)->text(), QStringLiteral("no quote"));
+    QVERIFY(list->item(open, 0)->font().bold());
+    QCOMPARE(list->item(open, 0)->background().color(), QColor(240, 242, 245));
+    const int total = rowOf(list, QStringLiteral("Income"));
+    QCOMPARE(list->item(total, 1)->background().color(), QColor(228, 239, 250));
+    QCOMPARE(list->item(total, 5)->textAlignment() & Qt::AlignRight, int(Qt::AlignRight));
+  }
+
+  // Allocation shows "By:" and hides the dates; checking a bound rebuilds with it included.
+  void choosersRebuildTheReport() {
+    CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::transactions, m_group->id, false);
+    dialog.show();
+    auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("report"));
+    auto* by = dialog.findChild<QComboBox*>(QStringLiteral("by"));
+    auto* fromOn = dialog.findChild<QCheckBox*>(QStringLiteral("fromOn"));
+    auto* from = dialog.findChild<QDateEdit*>(QStringLiteral("from"));
+    QVERIFY(!by->isVisible());
+    QVERIFY(from->isVisible() && !from->isEnabled());
+    QCOMPARE(dialog.list()->rowCount(), 9);  // eight transactions and the total
+
+    from->setDate(QDate(2024, 6, 1));
+    fromOn->setChecked(true);
+    QVERIFY(from->isEnabled());
+    QCOMPARE(dialog.report().subtitle, std::string("From 2024-06-01"));
+    QCOMPARE(dialog.list()->rowCount(), 4);  // the sale on the bound, one more, the dividend, the total
+
+    kind->setCurrentIndex(2);
+    QVERIFY(by->isVisible());
+    QVERIFY(!from->isVisible());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Allocation - Family"));
+    by->setCurrentIndex(2);
+    QCOMPARE(dialog.report().columns[0], std::string("Portfolio"));
+    QVERIFY(test::saveScreenshot(&dialog, QStringLiteral("report_dlg_allocation")));
+  }
+
+  // Widths are kept per report kind at 96 dpi: saved when the report changes and on closing,
+  // applied when the kind comes back.
+  void columnWidthsAreRememberedPerKind() {
+    {
+      CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::transactions, m_group->id, false);
+      dialog.list()->setColumnWidth(0, 222);
+      dialog.findChild<QComboBox*>(QStringLiteral("report"))->setCurrentIndex(1);
+      QVERIFY(QString::fromStdString(m_settings.text("Columns", "Report0")).startsWith(QStringLiteral("222,")));
+      dialog.list()->setColumnWidth(1, 333);
+      dialog.reject();
+      QCOMPARE(QString::fromStdString(m_settings.text("Columns", "Report1")).section(',', 1, 1), QStringLiteral("333"));
+    }
+    CReportDlg again(m_store, m_quotes, m_settings, ReportKind::transactions, m_group->id, false);
+    QCOMPARE(again.list()->columnWidth(0), 222);
+    again.findChild<QComboBox*>(QStringLiteral("report"))->setCurrentIndex(1);
+    QCOMPARE(again.list()->columnWidth(1), 333);
+  }
+
+  void csvAndClipboardCarryTheReport() {
+    test::TempFolder folder;
+    CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::gainLoss, 0, false);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Gain/Loss - Portfolios"));
+    const QString path = QString::fromStdString((folder / "gains.csv").string());
+    QVERIFY(dialog.writeCsv(path));
+    QCOMPARE(test::readFile(folder / "gains.csv"), reportCsv(dialog.report()));
+    dialog.copyToClipboard();
+    QCOMPARE(QApplication::clipboard()->text().toStdString(), reportClipboardText(dialog.report()));
+
+    test::BoxSeen seen;
+    test::answerBox(QMessageBox::Ok, &seen);
+    QVERIFY(!dialog.writeCsv(QString::fromStdString(folder.path().string())));  // a folder is no file
+    QTRY_COMPARE(seen.count, 1);
+    QVERIFY(!seen.text.isEmpty());
+  }
+
+  // Print goes through the table printer with the report's title, styles and colours.
+  void printButtonPrintsTheReport() {
+    if (!test::PdfCapture::toolsPresent()) QSKIP("poppler-utils is not installed");
+    test::PdfCapture pdf(QStringLiteral("report_gain_loss"));
+    CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, false);
+    const PrintableTable table = dialog.printableReport();
+    QCOMPARE(table.rowStyle.size(), dialog.report().rows.size());
+    QPushButton* print = nullptr;
+    for (auto* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("&Print...")) print = button;
+    QVERIFY(print);
+    print->click();
+    QCOMPARE(pdf.jobs, 1);
+    const QString text = pdf.text();
+    for (const char* expected :
+         {"Gain/Loss - Family", "Closed positions", "Unrealized total", "no quote", "Page 1 of 1"})
+      QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    pdf.savePages();
+  }
+
+  void lightAndDarkPictures() {
+    for (const bool dark : {false, true}) {
+      applyApplicationTheme(dark);
+      CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, dark);
+      dialog.resize(1100, 520);
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      QVERIFY(
+          test::saveScreenshot(&dialog, dark ? QStringLiteral("report_dlg_dark") : QStringLiteral("report_dlg_light")));
+    }
+    applyApplicationTheme(false);
+  }
+};
+
+QTEST_MAIN(ReportDlgTest)
+#include "report_dlg_test.moc"
