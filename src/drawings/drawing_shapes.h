@@ -46,6 +46,7 @@ struct ShapeLabel {
   LabelFont font = LabelFont::kRegular;
   LabelAlign horizontal = LabelAlign::kStart;
   LabelAlign vertical = LabelAlign::kCentre;
+  bool operator==(const ShapeLabel&) const = default;
 };
 
 // Painted in this order: fills, strokes, arcs, labels.
