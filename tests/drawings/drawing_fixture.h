@@ -38,6 +38,18 @@ inline DrawingPlot testPlot(const std::vector<Bar>& bars = testBars()) {
   return plot;
 }
 
+inline ChartPoint at(int bar, double price) { return {barTime(bar), price}; }
+
+inline Drawing make(int type, std::vector<ChartPoint> points, double value1 = 0, double value2 = 0) {
+  Drawing d;
+  d.type = type;
+  d.points = std::move(points);
+  d.value1 = value1;
+  d.value2 = value2;
+  normalizeDrawing(d);
+  return d;
+}
+
 inline DrawingTexts testTexts() {
   DrawingTexts texts;
   texts.price = [](double price) {

@@ -14,17 +14,6 @@ namespace {
 
 using namespace pv::testing;
 
-ChartPoint at(int bar, double price) { return {barTime(bar), price}; }
-
-Drawing make(int type, std::vector<ChartPoint> points, double value1 = 0) {
-  Drawing d;
-  d.type = type;
-  d.points = std::move(points);
-  d.value1 = value1;
-  normalizeDrawing(d);
-  return d;
-}
-
 // Every character 6 px wide, 14 px high.
 LabelSize measure(const std::string& text, LabelFont) { return {6.0 * static_cast<double>(text.size()), 14}; }
 

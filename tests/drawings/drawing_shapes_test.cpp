@@ -11,18 +11,6 @@ namespace {
 
 using namespace pv::testing;
 
-Drawing make(int type, std::vector<ChartPoint> points, double value1 = 0, double value2 = 0) {
-  Drawing d;
-  d.type = type;
-  d.points = std::move(points);
-  d.value1 = value1;
-  d.value2 = value2;
-  normalizeDrawing(d);
-  return d;
-}
-
-ChartPoint at(int bar, double price) { return {barTime(bar), price}; }
-
 DrawingShapes shapesOf(const Drawing& d, const DrawingPlot& plot = testPlot()) {
   return drawingShapes(d, plot, testTexts());
 }
