@@ -1,5 +1,6 @@
 #include "drawings/drawing_placer.h"
 
+#include "drawings/drawing_edits.h"
 #include "drawings/drawing_list.h"
 #include "drawings/drawing_tools.h"
 #include "drawings/position_figures.h"
@@ -85,9 +86,7 @@ PlaceOutcome DrawingPlacer::addNote(DrawingList& list, std::string_view text) {
   if (!m_note) return {};
   Drawing d = std::move(*m_note);
   m_note.reset();
-  d.text.clear();
-  for (const char c : text)
-    if (c != '\r') d.text += c;
+  d.text = noteText(text);
   if (d.text.empty()) return {};
   normalizeDrawing(d);
   const bool dropped = list.add(std::move(d));
