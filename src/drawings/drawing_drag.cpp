@@ -22,7 +22,7 @@ void DrawingDrag::begin(const Drawing& drawing, const DrawingHit& hit, double x,
 }
 
 void DrawingDrag::moveBody(double x, double y, const DrawingPlot& plot) {
-  const double bars = std::round((x - m_pressX) / plot.slotWidth);
+  const double bars = plot.slotWidth > 0 ? std::round((x - m_pressX) / plot.slotWidth) : 0;
   const double dy = y - m_pressY;
   for (size_t i = 0; i < m_before.points.size(); ++i) {
     const ChartPoint from = m_before.points[i];

@@ -18,6 +18,7 @@ double DrawingPlot::xOfPosition(double position) const {
 }
 
 double DrawingPlot::positionOfX(double x) const {
+  if (!(slotWidth > 0)) return static_cast<double>(first);
   return (x - left) / slotWidth + static_cast<double>(first) - 0.5;
 }
 
@@ -28,12 +29,14 @@ double DrawingPlot::y(double value) const {
 }
 
 double DrawingPlot::price(double at) const {
+  if (!(bottom > top)) return log ? std::exp(low) : low;
   const double t = low + (bottom - at) / (bottom - top) * (high - low);
   return log ? std::exp(t) : t;
 }
 
 std::int64_t DrawingPlot::timeAt(double position) const {
   const double length = intervalSeconds > 0 ? static_cast<double>(intervalSeconds) : 86400.0;
+  if (!std::isfinite(position)) position = 0;
   if (bars.empty()) return std::llround(position * length);
   const double lastIndex = static_cast<double>(bars.size() - 1);
   if (position < 0) return bars.front().time + std::llround(position * length);

@@ -57,6 +57,16 @@ TEST(DrawingPlot, TimesBetweenBarsGoByFractionAndMapBack) {
   EXPECT_EQ(noLength.timeAt(11), barTime(9) + 2 * kDay);
 }
 
+TEST(DrawingPlot, AnEmptyPaneStillGivesFinitePoints) {
+  // A window shrunk to nothing must not leave a point that cannot be stored.
+  DrawingPlot plot = testPlot();
+  plot.slotWidth = 0;
+  plot.bottom = plot.top;
+  const ChartPoint p = plot.toChartPoint(10, 10, true);
+  EXPECT_EQ(p.time, barTime(0));
+  EXPECT_TRUE(std::isfinite(p.price));
+}
+
 TEST(DrawingPlot, LogarithmicAxis) {
   DrawingPlot plot = testPlot();
   plot.log = true;
