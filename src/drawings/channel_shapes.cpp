@@ -36,9 +36,9 @@ void regressionShapes(const Kit& kit) {
   const double x0 = kit.plot.xOfPosition(static_cast<double>(line->first));
   const double x1 = kit.plot.xOfPosition(static_cast<double>(line->last));
   const auto at = [&](double x, double price) { return PlotPoint{x, kit.plot.y(price)}; };
-  kit.fill({at(x0, line->start + width), at(x1, line->end + width), at(x1, line->end - width),
-            at(x0, line->start - width)},
-           kit.rgb, 30);
+  kit.fill(
+      {at(x0, line->start + width), at(x1, line->end + width), at(x1, line->end - width), at(x0, line->start - width)},
+      kit.rgb, 30);
   kit.stroke({at(x0, line->start), at(x1, line->end)}, 1.5, kit.rgb);
   kit.stroke({at(x0, line->start + width), at(x1, line->end + width)}, 1.5, kit.rgb);
   kit.stroke({at(x0, line->start - width), at(x1, line->end - width)}, 1.5, kit.rgb);

@@ -50,7 +50,8 @@ bool DrawingDrag::dragTo(double x, double y, const DrawingPlot& plot, bool magne
       if (hasPoint) m_current.points[i].time = plot.toChartPoint(x, y, false).time;
       break;
     case kWidthHandle:
-      if (m_current.points.size() >= 2) m_current.value1 = plot.channelOffset(m_current.points[0], m_current.points[1], x, y);
+      if (m_current.points.size() >= 2)
+        m_current.value1 = plot.channelOffset(m_current.points[0], m_current.points[1], x, y);
       break;
     case kCornerHandle:
       if (hasPoint && m_current.points.size() == 2) {

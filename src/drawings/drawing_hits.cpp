@@ -94,8 +94,8 @@ std::vector<DrawingHandle> drawingHandles(const Drawing& d, const DrawingPlot& p
     case kRegressionChannel:
       if (const auto line = regressionLine(d, plot)) {
         const size_t other = 1 - line->firstPoint;
-        handles.push_back({{plot.xOfPosition(static_cast<double>(line->first)), plot.y(line->start)}, kTimeHandle,
-                           line->firstPoint});
+        handles.push_back(
+            {{plot.xOfPosition(static_cast<double>(line->first)), plot.y(line->start)}, kTimeHandle, line->firstPoint});
         handles.push_back({{plot.xOfPosition(static_cast<double>(line->last)), plot.y(line->end)}, kTimeHandle, other});
       } else {
         for (size_t i = 0; i < d.points.size(); ++i) handles.push_back({at(i), kTimeHandle, i});

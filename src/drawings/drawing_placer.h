@@ -14,8 +14,8 @@ class DrawingList;
 // What finishing a placement did to the document's list.
 struct PlaceOutcome {
   enum Kind { kNothing, kAdded, kNeedsNote } kind = kNothing;
-  std::size_t index = 0;      // the new drawing, to select, when added
-  bool droppedOldest = false; // the list was full and lost its oldest drawing
+  std::size_t index = 0;       // the new drawing, to select, when added
+  bool droppedOldest = false;  // the list was full and lost its oldest drawing
 };
 
 // A view's placing of a new drawing by clicks. Keyboard, mouse capture, the note dialog and

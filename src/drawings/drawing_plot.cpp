@@ -53,15 +53,16 @@ double DrawingPlot::positionOf(std::int64_t time) const {
   if (time <= bars.front().time) return static_cast<double>(time - bars.front().time) / length;
   if (time >= bars.back().time)
     return static_cast<double>(bars.size() - 1) + static_cast<double>(time - bars.back().time) / length;
-  const auto after = std::upper_bound(bars.begin(), bars.end(), time, [](std::int64_t t, const Bar& b) {
-    return t < b.time;
-  });
+  const auto after =
+      std::upper_bound(bars.begin(), bars.end(), time, [](std::int64_t t, const Bar& b) { return t < b.time; });
   const auto index = static_cast<std::size_t>(after - bars.begin()) - 1;
   const double gap = static_cast<double>(bars[index + 1].time - bars[index].time);
   return static_cast<double>(index) + static_cast<double>(time - bars[index].time) / gap;
 }
 
-PlotPoint DrawingPlot::at(const ChartPoint& point) const { return {xOfPosition(positionOf(point.time)), y(point.price)}; }
+PlotPoint DrawingPlot::at(const ChartPoint& point) const {
+  return {xOfPosition(positionOf(point.time)), y(point.price)};
+}
 
 std::int64_t DrawingPlot::barAt(double x) const { return std::llround(positionOfX(x)); }
 
@@ -90,7 +91,9 @@ double DrawingPlot::channelOffset(const ChartPoint& p0, const ChartPoint& p1, do
   if (!log) return mousePrice - (p0.price + (p1.price - p0.price) * t);
   // On a log axis the shifted line is straight on screen between its shifted ends, so the offset
   // that meets the mouse has no closed form; the line's height at the mouse falls as it grows.
-  const auto heightAt = [&](double offset) { return y(p0.price + offset) + (y(p1.price + offset) - y(p0.price + offset)) * t; };
+  const auto heightAt = [&](double offset) {
+    return y(p0.price + offset) + (y(p1.price + offset) - y(p0.price + offset)) * t;
+  };
   double below = mousePrice - std::max(p0.price, p1.price), above = mousePrice - std::min(p0.price, p1.price);
   for (int i = 0; i < kBisectionSteps; ++i) {
     const double middle = (below + above) / 2;

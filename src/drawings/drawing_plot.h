@@ -26,7 +26,7 @@ struct DrawingPlot {
   std::int64_t intervalSeconds = 0;  // nominal length of a bar; 86400 when not positive
   double low = 0, high = 1;          // the price axis' bottom and top; natural logarithms on a log axis
   bool log = false;
-  double scale = 1;                  // the view's scale s
+  double scale = 1;  // the view's scale s
 
   double xOfPosition(double position) const;
   double positionOfX(double x) const;

@@ -68,7 +68,9 @@ void lineShapes(const Kit& kit) {
     case kTrendLine: kit.stroke({p0, p1}, 2, kit.rgb); break;
     case kRay: kit.stroke({p0, beyond(p0, p1)}, 2, kit.rgb); break;
     case kExtendedLine: kit.stroke({beyond(p1, p0), beyond(p0, p1)}, 2, kit.rgb); break;
-    case kHorizontalLine: kit.stroke({{plot.left - 20 * kit.s, p0.y}, {plot.right + 20 * kit.s, p0.y}}, 1.5, kit.rgb); break;
+    case kHorizontalLine:
+      kit.stroke({{plot.left - 20 * kit.s, p0.y}, {plot.right + 20 * kit.s, p0.y}}, 1.5, kit.rgb);
+      break;
     case kHorizontalRay:
       if (p0.x <= plot.right) kit.stroke({p0, {plot.right, p0.y}}, 1.5, kit.rgb);
       break;
@@ -85,8 +87,8 @@ void lineShapes(const Kit& kit) {
       break;
     }
     case kTextNote:
-      kit.label(kit.drawing.text.empty() ? "Text" : kit.drawing.text, p0, kit.rgb, LabelFont::kLarge, LabelAlign::kStart,
-                LabelAlign::kCentre);
+      kit.label(kit.drawing.text.empty() ? "Text" : kit.drawing.text, p0, kit.rgb, LabelFont::kLarge,
+                LabelAlign::kStart, LabelAlign::kCentre);
       break;
     case kArrowUp: arrowShapes(kit, true); break;
     case kArrowDown: arrowShapes(kit, false); break;

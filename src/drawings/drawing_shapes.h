@@ -59,8 +59,8 @@ struct DrawingShapes {
 
 // The chart's texts that drawings show.
 struct DrawingTexts {
-  std::function<std::string(double)> price;            // the price pane's price format
-  std::function<std::string(std::int64_t)> barTime;    // exchange date, and the time on intraday charts
+  std::function<std::string(double)> price;          // the price pane's price format
+  std::function<std::string(std::int64_t)> barTime;  // exchange date, and the time on intraday charts
 };
 
 constexpr std::uint32_t kDrawingGrey = 0x787B86;

@@ -12,13 +12,13 @@ struct Level {
   std::uint32_t rgb;
 };
 
-constexpr Level kRetracement[] = {{0, kDrawingGrey},     {0.236, 0xF23645}, {0.382, 0xFF9800}, {0.5, 0x4CAF50},
-                                  {0.618, 0x089981},     {0.786, 0x00BCD4}, {1, kDrawingGrey},  {1.618, 0x2962FF},
-                                  {2.618, 0xF23645},     {3.618, 0x9C27B0}, {4.236, 0xE91E63}};
+constexpr Level kRetracement[] = {{0, kDrawingGrey}, {0.236, 0xF23645}, {0.382, 0xFF9800}, {0.5, 0x4CAF50},
+                                  {0.618, 0x089981}, {0.786, 0x00BCD4}, {1, kDrawingGrey}, {1.618, 0x2962FF},
+                                  {2.618, 0xF23645}, {3.618, 0x9C27B0}, {4.236, 0xE91E63}};
 constexpr Level kExtension[] = {{0, kDrawingGrey}, {0.618, 0x089981}, {1, kDrawingGrey},
                                 {1.272, 0xFF9800}, {1.618, 0x2962FF}, {2.618, 0xF23645}};
 constexpr int kTimeZones[] = {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233};
-constexpr size_t kFanLevels = 7;    // the retracement's levels from 0 to 1
+constexpr size_t kFanLevels = 7;      // the retracement's levels from 0 to 1
 constexpr size_t kFirstArcLevel = 1;  // the arcs leave out level 0
 
 std::string levelText(const Kit& kit, double level, double price) {

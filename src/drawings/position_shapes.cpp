@@ -18,13 +18,17 @@ void positionShapes(const Kit& kit) {
   const PlotPoint entry = kit.point(0), target = kit.point(1), stop = kit.point(2);
   const double left = std::min(entry.x, target.x);
   const double right = std::max(std::max(entry.x, target.x), left + 2 * kit.s);
-  const auto zone = [&](double y) { return std::vector<PlotPoint>{{left, entry.y}, {right, entry.y}, {right, y}, {left, y}}; };
+  const auto zone = [&](double y) {
+    return std::vector<PlotPoint>{{left, entry.y}, {right, entry.y}, {right, y}, {left, y}};
+  };
   kit.fill(zone(target.y), kProfit, 55, true);
   kit.fill(zone(stop.y), kLoss, 55, true);
   kit.stroke({{left, entry.y}, {right, entry.y}}, 1, kDrawingGrey);
 
   const PositionFigures figures = positionFigures(kit.drawing);
-  const auto priceText = [&](double price) { return kit.texts.price ? kit.texts.price(price) : formatted("%g", price); };
+  const auto priceText = [&](double price) {
+    return kit.texts.price ? kit.texts.price(price) : formatted("%g", price);
+  };
   const double gap = 3 * kit.s, x = left + gap;
   // Each label sits beyond its line, away from the entry.
   const auto beyondLine = [&](double y) {

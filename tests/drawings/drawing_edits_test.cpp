@@ -1,5 +1,5 @@
-#include "drawing_fixture.h"
 #include "drawings/drawing_edits.h"
+#include "drawing_fixture.h"
 #include "drawings/drawing_list.h"
 #include "drawings/drawing_status.h"
 #include "drawings/drawing_tools.h"
@@ -37,13 +37,18 @@ TEST(DrawingEdits, RowStatus) {
       {"Nothing", {}, ""},
       {"One", {.count = 1}, "1 drawing"},
       {"Hidden", {.count = 3, .hidden = true}, "3 drawings (hidden)"},
-      {"Placing", {.activeTool = kFibExtension, .clicksDone = 2, .count = 3},
+      {"Placing",
+       {.activeTool = kFibExtension, .clicksDone = 2, .count = 3},
        "Fib Extension: Click the end of the retracement (C)   \xC2\xB7   Esc to cancel"},
-      {"Comparing", {.activeTool = kTrendLine, .comparing = true}, "Drawings are not available while comparing symbols"},
-      {"Selected", {.selectedType = kRectangle, .count = 2},
+      {"Comparing",
+       {.activeTool = kTrendLine, .comparing = true},
+       "Drawings are not available while comparing symbols"},
+      {"Selected",
+       {.selectedType = kRectangle, .count = 2},
        "Rectangle selected   \xC2\xB7   drag to move, drag a handle to reshape   \xC2\xB7   Del to delete   \xC2\xB7   "
        "Ctrl+Z to undo"},
-      {"DroppedOldest", {.selectedType = kTrendLine, .count = 500, .droppedOldest = true},
+      {"DroppedOldest",
+       {.selectedType = kTrendLine, .count = 500, .droppedOldest = true},
        "The oldest drawing was removed to make room: a symbol keeps at most 500 drawings"},
   };
   for (const auto& c : cases) EXPECT_EQ(drawingRowStatus(c.state), c.text) << c.name;

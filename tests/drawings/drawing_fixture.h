@@ -22,7 +22,8 @@ inline double yOf(double price) { return 400 - 10 * (price - 80); }
 inline const std::vector<Bar>& testBars() {
   static const std::vector<Bar> bars = [] {
     std::vector<Bar> all;
-    for (int i = 0; i < 10; ++i) all.push_back({barTime(i), 100.0 + i, 103.0 + i, 99.0 + i, 101.0 + i, 101.0 + i, 1000});
+    for (int i = 0; i < 10; ++i)
+      all.push_back({barTime(i), 100.0 + i, 103.0 + i, 99.0 + i, 101.0 + i, 101.0 + i, 1000});
     return all;
   }();
   return bars;

@@ -1,6 +1,6 @@
+#include "drawings/drawing_hits.h"
 #include "drawing_fixture.h"
 #include "drawings/drawing_drag.h"
-#include "drawings/drawing_hits.h"
 #include "drawings/drawing_list.h"
 #include "drawings/drawing_tools.h"
 
@@ -28,24 +28,31 @@ TEST(DrawingHandles, KindsPerTool) {
     Drawing drawing;
     std::vector<DrawingHandle> handles;
   } cases[] = {
-      {"TrendEveryPoint", make(kTrendLine, {at(1, 100), at(3, 104)}),
+      {"TrendEveryPoint",
+       make(kTrendLine, {at(1, 100), at(3, 104)}),
        {{{xOf(1), 200}, kPointHandle, 0}, {{xOf(3), 160}, kPointHandle, 1}}},
-      {"HorizontalLineInsideThePlot", make(kHorizontalLine, {{kStart - 5 * kDay, 100}}), {{{12, 200}, kPointHandle, 0}}},
+      {"HorizontalLineInsideThePlot",
+       make(kHorizontalLine, {{kStart - 5 * kDay, 100}}),
+       {{{12, 200}, kPointHandle, 0}}},
       {"HorizontalLineOnItsBar", make(kHorizontalLine, {at(4, 100)}), {{{xOf(4), 200}, kPointHandle, 0}}},
       {"VerticalLineMiddle", make(kVerticalLine, {at(4, 100)}), {{{xOf(4), 200}, kTimeHandle, 0}}},
-      {"ChannelWidthEnds", make(kParallelChannel, {at(1, 100), at(3, 104)}, -5),
+      {"ChannelWidthEnds",
+       make(kParallelChannel, {at(1, 100), at(3, 104)}, -5),
        {{{xOf(1), 200}, kPointHandle, 0},
         {{xOf(3), 160}, kPointHandle, 1},
         {{xOf(1), 250}, kWidthHandle, 0},
         {{xOf(3), 210}, kWidthHandle, 1}}},
-      {"RectangleCorners", make(kRectangle, {at(1, 100), at(3, 90)}),
+      {"RectangleCorners",
+       make(kRectangle, {at(1, 100), at(3, 90)}),
        {{{xOf(1), 200}, kPointHandle, 0},
         {{xOf(3), 300}, kPointHandle, 1},
         {{xOf(1), 300}, kCornerHandle, 0},
         {{xOf(3), 200}, kCornerHandle, 1}}},
-      {"RegressionCentreEnds", make(kRegressionChannel, {at(6, 90), at(2, 80)}),
+      {"RegressionCentreEnds",
+       make(kRegressionChannel, {at(6, 90), at(2, 80)}),
        {{{xOf(2), yOf(103)}, kTimeHandle, 1}, {{xOf(6), yOf(107)}, kTimeHandle, 0}}},
-      {"LongPosition", make(kLongPosition, {at(1, 100), at(4, 110), at(4, 95)}),
+      {"LongPosition",
+       make(kLongPosition, {at(1, 100), at(4, 110), at(4, 95)}),
        {{{xOf(1), 200}, kPointHandle, 0},
         {{xOf(4), 200}, kTimeHandle, 1},
         {{xOf(4), 100}, kPriceHandle, 1},
@@ -92,15 +99,20 @@ TEST(DrawingHits, BodyAndHandleReach) {
 TEST(DrawingHits, EveryToolsBodyIsHitOnItsLines) {
   const DrawingPlot plot = testPlot();
   const Drawing drawings[] = {
-      make(kRay, {at(1, 100), at(2, 102)}),           make(kExtendedLine, {at(1, 100), at(2, 102)}),
-      make(kHorizontalRay, {at(1, 100)}),             make(kFibRetracement, {at(1, 100), at(4, 110)}),
-      make(kFibExtension, {at(1, 100), at(2, 110), at(3, 105)}), make(kFibTimeZones, {at(1, 100), at(2, 100)}),
-      make(kFibFan, {at(1, 100), at(3, 110)}),        make(kFibArcs, {at(1, 100), at(4, 109)}),
+      make(kRay, {at(1, 100), at(2, 102)}),
+      make(kExtendedLine, {at(1, 100), at(2, 102)}),
+      make(kHorizontalRay, {at(1, 100)}),
+      make(kFibRetracement, {at(1, 100), at(4, 110)}),
+      make(kFibExtension, {at(1, 100), at(2, 110), at(3, 105)}),
+      make(kFibTimeZones, {at(1, 100), at(2, 100)}),
+      make(kFibFan, {at(1, 100), at(3, 110)}),
+      make(kFibArcs, {at(1, 100), at(4, 109)}),
       make(kAndrewsPitchfork, {at(0, 100), at(2, 110), at(4, 96)}),
       make(kPath, {at(1, 100), at(3, 104), at(6, 95)}),
       make(kImpulseWave, {at(0, 100), at(1, 106), at(2, 103), at(4, 110), at(5, 107), at(7, 112)}),
       make(kXabcdPattern, {at(0, 100), at(1, 110), at(2, 104), at(3, 108), at(4, 102)}),
-      make(kTextNote, {at(2, 100)}),                  make(kArrowDown, {at(2, 100)}),
+      make(kTextNote, {at(2, 100)}),
+      make(kArrowDown, {at(2, 100)}),
   };
   for (const Drawing& d : drawings) {
     const DrawingShapes shapes = drawingShapes(d, plot, testTexts());
@@ -187,20 +199,48 @@ TEST_F(DrawingDragTest, HandlesByKind) {
     bool magnet;
     Drawing expected;
   } cases[] = {
-      {"PointFollowsTheMouse", make(kTrendLine, {at(1, 100), at(3, 104)}), {xOf(3), 160}, {xOf(6), yOf(106.5)}, false,
+      {"PointFollowsTheMouse",
+       make(kTrendLine, {at(1, 100), at(3, 104)}),
+       {xOf(3), 160},
+       {xOf(6), yOf(106.5)},
+       false,
        make(kTrendLine, {at(1, 100), at(6, 106.5)})},
       // Bar 6: open 106, high 109, low 105, close 107.
-      {"PointSnapsWithTheMagnet", make(kTrendLine, {at(1, 100), at(3, 104)}), {xOf(3), 160}, {xOf(6), yOf(106.4)}, true,
+      {"PointSnapsWithTheMagnet",
+       make(kTrendLine, {at(1, 100), at(3, 104)}),
+       {xOf(3), 160},
+       {xOf(6), yOf(106.4)},
+       true,
        make(kTrendLine, {at(1, 100), at(6, 106)})},
-      {"TargetPriceOnly", make(kLongPosition, {at(1, 100), at(4, 110), at(4, 95)}), {xOf(4), yOf(110)},
-       {xOf(7), yOf(112)}, false, make(kLongPosition, {at(1, 100), at(4, 112), at(4, 95)})},
-      {"EndTimeOnlyWithoutMagnet", make(kLongPosition, {at(1, 100), at(4, 110), at(4, 95)}), {xOf(4), 200},
-       {xOf(7), yOf(106.4)}, true, make(kLongPosition, {at(1, 100), at(7, 110), at(7, 95)})},
-      {"VerticalLineTime", make(kVerticalLine, {at(4, 100)}), {xOf(4), 200}, {xOf(8), 20}, false,
+      {"TargetPriceOnly",
+       make(kLongPosition, {at(1, 100), at(4, 110), at(4, 95)}),
+       {xOf(4), yOf(110)},
+       {xOf(7), yOf(112)},
+       false,
+       make(kLongPosition, {at(1, 100), at(4, 112), at(4, 95)})},
+      {"EndTimeOnlyWithoutMagnet",
+       make(kLongPosition, {at(1, 100), at(4, 110), at(4, 95)}),
+       {xOf(4), 200},
+       {xOf(7), yOf(106.4)},
+       true,
+       make(kLongPosition, {at(1, 100), at(7, 110), at(7, 95)})},
+      {"VerticalLineTime",
+       make(kVerticalLine, {at(4, 100)}),
+       {xOf(4), 200},
+       {xOf(8), 20},
+       false,
        make(kVerticalLine, {at(8, 100)})},
-      {"ChannelWidth", make(kParallelChannel, {at(1, 100), at(3, 104)}, -5), {xOf(1), 250}, {xOf(2), yOf(92)}, false,
+      {"ChannelWidth",
+       make(kParallelChannel, {at(1, 100), at(3, 104)}, -5),
+       {xOf(1), 250},
+       {xOf(2), yOf(92)},
+       false,
        make(kParallelChannel, {at(1, 100), at(3, 104)}, -10)},
-      {"RectangleCorner", make(kRectangle, {at(1, 100), at(3, 90)}), {xOf(1), 300}, {xOf(0), yOf(85)}, false,
+      {"RectangleCorner",
+       make(kRectangle, {at(1, 100), at(3, 90)}),
+       {xOf(1), 300},
+       {xOf(0), yOf(85)},
+       false,
        make(kRectangle, {at(0, 100), at(3, 85)})},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
+#include "drawings/drawing_placer.h"
 #include "drawing_fixture.h"
 #include "drawings/drawing_list.h"
-#include "drawings/drawing_placer.h"
 #include "drawings/drawing_tools.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +51,11 @@ TEST(DrawingPlacer, PositionsGetTheirStopAndTheLosingSideClickIsTheStop) {
   DrawingPlacer placer;
   DrawingList list;
   place(placer, list, kLongPosition, {{1, 100}, {4, 96}});
-  EXPECT_EQ(list.drawings().back().points, (std::vector<ChartPoint>{{barTime(1), 100}, {barTime(4), 104}, {barTime(4), 96}}));
+  EXPECT_EQ(list.drawings().back().points,
+            (std::vector<ChartPoint>{{barTime(1), 100}, {barTime(4), 104}, {barTime(4), 96}}));
   place(placer, list, kShortPosition, {{1, 100}, {4, 96}});
-  EXPECT_EQ(list.drawings().back().points, (std::vector<ChartPoint>{{barTime(1), 100}, {barTime(4), 96}, {barTime(4), 104}}));
+  EXPECT_EQ(list.drawings().back().points,
+            (std::vector<ChartPoint>{{barTime(1), 100}, {barTime(4), 96}, {barTime(4), 104}}));
 }
 
 TEST(DrawingPlacer, ChannelWidthFollowsTheMouseAfterTheSecondClick) {
@@ -154,7 +156,8 @@ TEST(DrawingPlacer, ToolChoiceAndCancel) {
 TEST(DrawingPlacer, ReportsTheOldestDroppedAtTheCap) {
   DrawingPlacer placer;
   DrawingList list;
-  for (size_t i = 0; i < kMaxDrawings; ++i) EXPECT_FALSE(place(placer, list, kHorizontalLine, {{1, 100}}).droppedOldest);
+  for (size_t i = 0; i < kMaxDrawings; ++i)
+    EXPECT_FALSE(place(placer, list, kHorizontalLine, {{1, 100}}).droppedOldest);
   const PlaceOutcome out = place(placer, list, kHorizontalLine, {{2, 90}});
   EXPECT_TRUE(out.droppedOldest);
   EXPECT_EQ(out.index, kMaxDrawings - 1);

@@ -16,7 +16,8 @@ DrawingShapes shapesOf(const Drawing& d, const DrawingPlot& plot = testPlot()) {
 }
 
 const ShapeLabel* findLabel(const DrawingShapes& shapes, const std::string& text) {
-  const auto it = std::find_if(shapes.labels.begin(), shapes.labels.end(), [&](const ShapeLabel& l) { return l.text == text; });
+  const auto it =
+      std::find_if(shapes.labels.begin(), shapes.labels.end(), [&](const ShapeLabel& l) { return l.text == text; });
   return it == shapes.labels.end() ? nullptr : &*it;
 }
 
@@ -84,8 +85,10 @@ TEST(DrawingShapes, ArrowsAndNotes) {
     ASSERT_EQ(arrow.fills.size(), 1u);
     const auto& polygon = arrow.fills[0].polygon;
     EXPECT_EQ(polygon[0], (PlotPoint{xOf(2), yOf(100)})) << "the tip is the point";
-    const auto [low, high] = std::minmax_element(polygon.begin(), polygon.end(), [](PlotPoint a, PlotPoint b) { return a.y < b.y; });
-    const auto [left, right] = std::minmax_element(polygon.begin(), polygon.end(), [](PlotPoint a, PlotPoint b) { return a.x < b.x; });
+    const auto [low, high] =
+        std::minmax_element(polygon.begin(), polygon.end(), [](PlotPoint a, PlotPoint b) { return a.y < b.y; });
+    const auto [left, right] =
+        std::minmax_element(polygon.begin(), polygon.end(), [](PlotPoint a, PlotPoint b) { return a.x < b.x; });
     EXPECT_EQ(high->y - low->y, 22);
     EXPECT_EQ(right->x - left->x, 14);
     EXPECT_EQ(type == kArrowUp ? low->y : high->y, yOf(100)) << "the arrow hangs away from its tip";
@@ -104,9 +107,9 @@ TEST(DrawingShapes, ArrowsAndNotes) {
 TEST(DrawingShapes, FibRetracementLevels) {
   const DrawingShapes fib = shapesOf(make(kFibRetracement, {at(1, 100), at(4, 110)}));
   EXPECT_EQ(labelTexts(fib),
-            (std::vector<std::string>{"0 (110.00)", "0.236 (107.64)", "0.382 (106.18)", "0.5 (105.00)", "0.618 (103.82)",
-                                      "0.786 (102.14)", "1 (100.00)", "1.618 (93.82)", "2.618 (83.82)", "3.618 (73.82)",
-                                      "4.236 (67.64)"}));
+            (std::vector<std::string>{"0 (110.00)", "0.236 (107.64)", "0.382 (106.18)", "0.5 (105.00)",
+                                      "0.618 (103.82)", "0.786 (102.14)", "1 (100.00)", "1.618 (93.82)",
+                                      "2.618 (83.82)", "3.618 (73.82)", "4.236 (67.64)"}));
   ASSERT_EQ(fib.strokes.size(), 12u);
   EXPECT_TRUE(fib.strokes[0].dashed);
   EXPECT_EQ(fib.strokes[0].rgb, kDrawingGrey);
@@ -132,7 +135,8 @@ TEST(DrawingShapes, FibExtensionLevels) {
 
 TEST(DrawingShapes, FibTimeZones) {
   const DrawingShapes zones = shapesOf(make(kFibTimeZones, {at(1, 100), at(2, 100)}));
-  EXPECT_EQ(labelTexts(zones), (std::vector<std::string>{"0", "1", "2", "3", "5", "8"})) << "13 and on are off the plot";
+  EXPECT_EQ(labelTexts(zones), (std::vector<std::string>{"0", "1", "2", "3", "5", "8"}))
+      << "13 and on are off the plot";
   EXPECT_EQ(zones.strokes[6].points[0].x, xOf(9));
   EXPECT_EQ(zones.strokes[6].rgb, 0x00BCD4u) << "coloured in turn";
   const DrawingShapes none = shapesOf(make(kFibTimeZones, {at(1, 100), at(1, 90)}));
@@ -251,8 +255,9 @@ TEST(DrawingShapes, XabcdRatios) {
             (std::vector<std::string>{"0.600", "0.667", "1.500", "0.800", "X", "A", "B", "C", "D"}));
   EXPECT_EQ(pattern.fills.size(), 2u);
   EXPECT_EQ(pattern.fills[0].alpha, 36);
-  EXPECT_EQ(*findLabel(pattern, "0.600"), (ShapeLabel{"0.600", {xOf(1), yOf(102)}, 0x2962FF, LabelFont::kRegular,
-                                                      LabelAlign::kCentre, LabelAlign::kCentre}));
+  EXPECT_EQ(*findLabel(pattern, "0.600"),
+            (ShapeLabel{
+                "0.600", {xOf(1), yOf(102)}, 0x2962FF, LabelFont::kRegular, LabelAlign::kCentre, LabelAlign::kCentre}));
   const DrawingShapes flat =
       shapesOf(make(kXabcdPattern, {at(0, 100), at(1, 100), at(2, 104), at(3, 108), at(4, 102)}));
   EXPECT_EQ(labelTexts(flat), (std::vector<std::string>{"1.000", "1.500", "X", "A", "B", "C", "D"}))
@@ -265,11 +270,14 @@ TEST(DrawingShapes, PositionZonesAndFigures) {
     std::vector<ChartPoint> points;
     std::vector<std::string> labels;
   } cases[] = {
-      {kLongPosition, {at(1, 100), at(4, 110), at(4, 95)},
+      {kLongPosition,
+       {at(1, 100), at(4, 110), at(4, 95)},
        {"Target: 110.00 (+10.00%)", "Stop: 95.00 (-5.00%)", "Long   R:R 2.00"}},
-      {kShortPosition, {at(1, 100), at(4, 97), at(4, 101)},
+      {kShortPosition,
+       {at(1, 100), at(4, 97), at(4, 101)},
        {"Target: 97.00 (-3.00%)", "Stop: 101.00 (+1.00%)", "Short   R:R 3.00"}},
-      {kLongPosition, {at(1, 100), at(1, 100), at(1, 100)},
+      {kLongPosition,
+       {at(1, 100), at(1, 100), at(1, 100)},
        {"Target: 100.00 (+0.00%)", "Stop: 100.00 (+0.00%)", "Long   R:R 0.00"}},
   };
   for (const auto& c : cases) {
