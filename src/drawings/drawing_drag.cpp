@@ -9,6 +9,14 @@ namespace {
 
 constexpr double kDragThreshold = 3;
 
+// Prices far beyond the axis overflow on their way through the screen; such a move is not taken,
+// since the stored text could not hold its result.
+bool storable(const Drawing& d) {
+  for (const ChartPoint& p : d.points)
+    if (!std::isfinite(p.price)) return false;
+  return std::isfinite(d.value1);
+}
+
 }  // namespace
 
 void DrawingDrag::begin(const Drawing& drawing, const DrawingHit& hit, double x, double y) {
@@ -63,6 +71,7 @@ bool DrawingDrag::dragTo(double x, double y, const DrawingPlot& plot, bool magne
     default: break;
   }
   normalizeDrawing(m_current);
+  if (!storable(m_current)) m_current = previous;
   return !(m_current == previous);
 }
 

@@ -11,6 +11,17 @@ constexpr int kBisectionSteps = 100;
 // Where a log axis cannot place a price (0 or below): far under the pane, out of sight.
 constexpr double kBelowLogAxis = 1e6;
 
+// Stored times may be anything a 64-bit number holds: work in doubles and stay inside its range.
+constexpr double kTimeLimit = 9e18;
+
+std::int64_t later(std::int64_t base, double seconds) {
+  return std::llround(std::clamp(static_cast<double>(base) + std::round(seconds), -kTimeLimit, kTimeLimit));
+}
+
+double secondsBetween(std::int64_t from, std::int64_t to) {
+  return static_cast<double>(to) - static_cast<double>(from);
+}
+
 }  // namespace
 
 double DrawingPlot::xOfPosition(double position) const {
@@ -37,27 +48,26 @@ double DrawingPlot::price(double at) const {
 std::int64_t DrawingPlot::timeAt(double position) const {
   const double length = intervalSeconds > 0 ? static_cast<double>(intervalSeconds) : 86400.0;
   if (!std::isfinite(position)) position = 0;
-  if (bars.empty()) return std::llround(position * length);
+  if (bars.empty()) return later(0, position * length);
   const double lastIndex = static_cast<double>(bars.size() - 1);
-  if (position < 0) return bars.front().time + std::llround(position * length);
-  if (position >= lastIndex) return bars.back().time + std::llround((position - lastIndex) * length);
+  if (position < 0) return later(bars.front().time, position * length);
+  if (position >= lastIndex) return later(bars.back().time, (position - lastIndex) * length);
   const auto index = static_cast<std::size_t>(position);
   const double fraction = position - static_cast<double>(index);
-  const double gap = static_cast<double>(bars[index + 1].time - bars[index].time);
-  return bars[index].time + std::llround(gap * fraction);
+  return later(bars[index].time, secondsBetween(bars[index].time, bars[index + 1].time) * fraction);
 }
 
 double DrawingPlot::positionOf(std::int64_t time) const {
   const double length = intervalSeconds > 0 ? static_cast<double>(intervalSeconds) : 86400.0;
   if (bars.empty()) return static_cast<double>(time) / length;
-  if (time <= bars.front().time) return static_cast<double>(time - bars.front().time) / length;
+  if (time <= bars.front().time) return secondsBetween(bars.front().time, time) / length;
   if (time >= bars.back().time)
-    return static_cast<double>(bars.size() - 1) + static_cast<double>(time - bars.back().time) / length;
+    return static_cast<double>(bars.size() - 1) + secondsBetween(bars.back().time, time) / length;
   const auto after =
       std::upper_bound(bars.begin(), bars.end(), time, [](std::int64_t t, const Bar& b) { return t < b.time; });
   const auto index = static_cast<std::size_t>(after - bars.begin()) - 1;
-  const double gap = static_cast<double>(bars[index + 1].time - bars[index].time);
-  return static_cast<double>(index) + static_cast<double>(time - bars[index].time) / gap;
+  return static_cast<double>(index) +
+         secondsBetween(bars[index].time, time) / secondsBetween(bars[index].time, bars[index + 1].time);
 }
 
 PlotPoint DrawingPlot::at(const ChartPoint& point) const {

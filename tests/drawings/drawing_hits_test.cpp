@@ -276,5 +276,14 @@ TEST_F(DrawingDragTest, EscPutsItBackAndAnUnchangedDragLeavesNoUndo) {
   EXPECT_TRUE(list.empty()) << "only the addition was undoable";
 }
 
+TEST_F(DrawingDragTest, AMoveThatOverflowsThePriceIsNotTaken) {
+  const Drawing huge = make(kTrendLine, {at(1, 1e308), at(3, 100)});
+  list.add(huge);
+  DrawingDrag drag;
+  drag.begin(huge, {0, kBody, 0}, xOf(2), 200);
+  EXPECT_FALSE(drag.dragTo(xOf(2), 150, plot, false));
+  EXPECT_EQ(drag.current(), huge);
+}
+
 }  // namespace
 }  // namespace pv
