@@ -19,7 +19,9 @@ struct PlaceOutcome {
 };
 
 // A view's placing of a new drawing by clicks. Keyboard, mouse capture, the note dialog and
-// saving stay with the view; it tells this what happened and shows what it answers.
+// saving stay with the view; it tells this what happened and shows what it answers. Choosing a
+// tool also shows hidden drawings and makes it its group's shown tool; adding selects the new
+// drawing, shows the drawings and saves: the view does those.
 class DrawingPlacer {
  public:
   int activeTool() const { return m_tool; }

@@ -16,7 +16,8 @@ struct PlotPoint {
 };
 
 // How the price pane maps bars and prices to pixels, filled by the chart view from its last
-// paint (or by printing at the printer's scale). Bar positions count from the series' first bar
+// paint (or by printing at the printer's scale): the plot's left and right, the price pane's top,
+// bottom, axis range and log flag, the slot width and first visible bar of the layout. Bar positions count from the series' first bar
 // and may lie outside it or between bars; bar b's centre is at left + (b - first + 0.5) * slot.
 struct DrawingPlot {
   double left = 0, top = 0, right = 0, bottom = 0;
