@@ -39,10 +39,15 @@ void CChartDoc::Reload() {
   if (m_view) {
     m_view->resetWindow();
     m_view->cancelPending();
-    if (!m_symbol.empty()) m_view->requestChart(m_symbol, true, false);
-    for (const ChartComparison& c : m_comparisons) m_view->requestChart(c.symbol, true, false);
   }
+  RequestAll(false);
   redraw();
+}
+
+void CChartDoc::RequestAll(bool force) {
+  if (!m_view) return;
+  if (!m_symbol.empty()) m_view->requestChart(m_symbol, true, force);
+  for (const ChartComparison& c : m_comparisons) m_view->requestChart(c.symbol, true, force);
 }
 
 void CChartDoc::SetInterval(int interval) {
@@ -106,10 +111,7 @@ void CChartDoc::RemoveComparisons() {
 
 void CChartDoc::Refresh() {
   if (!m_series) m_state = ChartState::loading;
-  if (m_view) {
-    if (!m_symbol.empty()) m_view->requestChart(m_symbol, true, true);
-    for (const ChartComparison& c : m_comparisons) m_view->requestChart(c.symbol, true, true);
-  }
+  RequestAll(true);
   redraw();
 }
 

@@ -56,6 +56,8 @@ class CChartDoc {
   void RemoveComparisons();
   // Requests the main series and every comparison again, downloading even fresh ones.
   void Refresh();
+  // Asks for the main series and every comparison; `force` downloads even fresh ones.
+  void RequestAll(bool force);
   // A loader result for the document's own series or one of its comparisons. Returns true
   // when the main series was replaced.
   bool receive(const ChartResult& result);
