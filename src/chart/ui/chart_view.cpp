@@ -68,6 +68,7 @@ CChartView::CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, 
 }
 
 CChartView::~CChartView() {
+  if (chartDefaults().panelDoc == m_doc.get()) chartDefaults().panelDoc = nullptr;
   m_loader.RemoveListener(m_token);
   m_doc->attachView(nullptr);
 }
