@@ -185,9 +185,9 @@ void paintBottomBar(QPainter& p, const PaintKit& kit, const ChartScene& scene, C
                                               : QStringLiteral("Scroll forward in time (press and hold)"));
     QPainterPath arrow;
     const QPointF c = rect.center();
-    arrow.moveTo(c + QPointF(-4 * direction, 0));
-    arrow.lineTo(c + QPointF(3 * direction, -5));
-    arrow.lineTo(c + QPointF(3 * direction, 5));
+    arrow.moveTo(c + QPointF(4 * direction, 0));
+    arrow.lineTo(c + QPointF(-3 * direction, -5));
+    arrow.lineTo(c + QPointF(-3 * direction, 5));
     arrow.closeSubpath();
     p.fillPath(arrow, kit.secondary);
     x = rect.right();
