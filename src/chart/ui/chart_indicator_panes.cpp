@@ -158,17 +158,27 @@ void paintIndicatorPane(QPainter& p, const PaintKit& kit, const ChartScene& scen
   pane.volumeFormat = spec.volume;
   paneRange(spec, *r, layout, pane);
   const double left = layout.plot.left(), right = layout.plot.right();
+  // Levels can lie outside a pane whose values are all missing; nothing leaves the pane.
+  p.save();
+  p.setClipRect(QRectF(QPointF(left, pane.top), QPointF(right, pane.bottom)));
   if (spec.bandSlot >= 0 && spec.levels.size() > 1) {
     const double a = pane.y(spec.levels.front()), b = pane.y(spec.levels.back());
     p.fillRect(QRectF(QPointF(left, std::min(a, b)), QPointF(right, std::max(a, b))), kit.slot(id, spec.bandSlot, 18));
   }
+  for (double level : spec.levels) {
+    p.setPen(QPen(kit.paneReference, 1, Qt::DashLine));
+    p.drawLine(QPointF(left, pane.y(level)), QPointF(right, pane.y(level)));
+  }
+  p.restore();
   p.setFont(kit.axis);
+  double labelled = -1e9;
   for (double level : spec.levels) {
     const double y = pane.y(level);
-    p.setPen(QPen(kit.paneReference, 1, Qt::DashLine));
-    p.drawLine(QPointF(left, y), QPointF(right, y));
+    // In a low pane the levels' labels would print over each other; the lines stay.
+    if (y < pane.top || y > pane.bottom || std::fabs(y - labelled) < 11) continue;
     p.setPen(kit.secondary);
     drawTextAt(p, right + 6, y, paneValueText(pane, level));
+    labelled = y;
   }
   if (!spec.fixed && spec.grid)
     paintValueGrid(p, kit, layout, pane, std::max(2, static_cast<int>((pane.bottom - pane.top) / 30)), 6, spec.levels);

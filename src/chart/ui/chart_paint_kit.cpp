@@ -71,7 +71,8 @@ void drawLine(QPainter& painter, const std::vector<LinePoint>& points, const Pan
     else path.moveTo(at);
     open = true;
   }
-  painter.drawPath(path);
+  // Stroked, never filled: a brush left over from a fill would close the line into a wedge.
+  painter.strokePath(path, painter.pen());
 }
 
 void drawSeriesLine(QPainter& painter, std::span<const double> values, const ChartLayout& layout, const PaneRegion& pane,

@@ -107,7 +107,7 @@ void paintStyleIcon(QPainter& p, const PaintKit& kit, const QRectF& r, int style
         p.fillPath(area, QColor(kit.text.red(), kit.text.green(), kit.text.blue(), 70));
       }
       if (style == kStyleBaseline) p.drawLine(QPointF(c.x() - 8, c.y()), QPointF(c.x() + 8, c.y()));
-      p.drawPath(path);
+      p.strokePath(path, p.pen());
     }
   }
 }
@@ -361,8 +361,8 @@ void paintDataBox(QPainter& p, const PaintKit& kit, const ChartScene& scene, con
     x += textWidth(kit.small, QString::fromLatin1(label)) + 3;
     put(qtext(priceText(value)), valueColor);
   }
-  const double base = bar > 0 ? s.bars[bar - 1].close : 0;
-  put(qtext(changeText(b.close, base)), valueColor);
+  // The first bar has no previous close; its own open stands in, as for its colour.
+  put(qtext(changeText(b.close, previous)), valueColor);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ void paintBars(QPainter& p, const PaintKit& kit, const ChartScene& scene, const 
   }
   if (style == kStyleLine || scratch.empty()) {
     p.setPen(linePen);
-    p.drawPath(path);
+    p.strokePath(path, p.pen());
     return;
   }
   const double firstX = scratch.front().x, lastX = scratch.back().x;
@@ -220,7 +220,7 @@ void paintBars(QPainter& p, const PaintKit& kit, const ChartScene& scene, const 
     gradient.setColorAt(1, withAlpha(kit.line, 8));
     p.fillPath(area, gradient);
     p.setPen(linePen);
-    p.drawPath(path);
+    p.strokePath(path, p.pen());
     return;
   }
   const double base = pane.y(s.bars[layout.first].close);
@@ -244,7 +244,7 @@ void paintBars(QPainter& p, const PaintKit& kit, const ChartScene& scene, const 
     gradient.setColorAt(1, withAlpha(half.color, half.above ? 8 : 70));
     p.fillPath(area, gradient);
     p.setPen(QPen(half.color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(path);
+    p.strokePath(path, p.pen());
     p.restore();
   }
   p.setPen(QPen(kit.reference, 1, Qt::DotLine));
@@ -556,17 +556,27 @@ void paintPricePane(QPainter& p, const PaintKit& kit, const ChartScene& scene, C
 void paintPriceLegend(QPainter& p, const PaintKit& kit, const ChartScene& scene, const ChartLayout& layout, std::size_t bar) {
   const PaneRegion& pane = layout.panes.front();
   double x = layout.plot.left() + 10;
-  const double y = pane.top + 10;
+  double y = pane.top + 10;
   p.setFont(kit.small);
   const auto entry = [&](const QString& text, const QColor& color) {
+    // A legend wider than the plot continues on the next line rather than under the axis.
+    const double width = textWidth(kit.small, text);
+    if (x + width > layout.plot.right() - 4 && x > layout.plot.left() + 10) {
+      x = layout.plot.left() + 10;
+      y += 16;
+    }
     p.setPen(color);
     drawTextAt(p, x, y, text);
-    x += textWidth(kit.small, text) + 14;
+    x += width + 14;
   };
   if (!scene.doc->comparisons().empty()) {
     const ComparisonLines lines = comparisonLines(scene, layout);
     const std::size_t k = bar - layout.first;
     const auto swatch = [&](const QColor& color, const QString& text) {
+      if (x + 14 + textWidth(kit.small, text) > layout.plot.right() - 4 && x > layout.plot.left() + 10) {
+        x = layout.plot.left() + 10;
+        y += 16;
+      }
       p.fillRect(QRectF(x, y - 2, 10, 4), color);
       x += 14;
       entry(text, color);

@@ -280,6 +280,7 @@ class ChartViewTest : public QObject {
     QVERIFY(view);
     QCOMPARE(view->doc().series()->splits.size(), std::size_t{1});
     view->doc().viewSettings().indicators = kAllIndicators;
+    view->redraw();
     view->grab().save(screenshotPath(QStringLiteral("chart_all_indicators")));
     for (const Case& c : cases) {
       view->doc().SetSymbol(c.symbol);
