@@ -4,9 +4,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPainterPath>
 
 #include <cmath>
+#include <limits>
 
 namespace pv {
 namespace {
@@ -58,27 +58,70 @@ PaintKit::PaintKit(const ChartColors& c)
       paneReference(mixColors(c[kColorText], 0.35, c[kColorBackground])),
       selectedFill(mixColors(c[kColorText], 0.14, c[kColorBackground])) {}
 
-void drawLine(QPainter& painter, const std::vector<LinePoint>& points, const PaneRegion& pane) {
-  QPainterPath path;
-  bool open = false;
+namespace {
+
+// Dense points come in pixel columns (several points share an x). Each column is drawn as one
+// pixel-aligned line from its lowest to its highest value, joined to the column before, and all
+// of them in one call: stroking the zigzag would cost the pen's joins at every bar, and a fill per
+// column hands tall ones to the raster engine's worker threads.
+void fillColumnBands(QPainter& painter, const std::vector<LinePoint>& points, const PaneRegion& pane) {
+  const double width = std::max(1.0, std::round(painter.pen().widthF()));
+  QVector<QLineF> columns;
+  double previous = std::numeric_limits<double>::quiet_NaN();  // the last y of the column before
+  for (std::size_t i = 0; i < points.size();) {
+    const double x = points[i].x;
+    double top = previous, bottom = previous, last = std::numeric_limits<double>::quiet_NaN();
+    for (; i < points.size() && points[i].x == x; ++i) {
+      const double v = points[i].v;
+      if (std::isnan(v) || (pane.log && v <= 0)) {
+        top = bottom = last = std::numeric_limits<double>::quiet_NaN();
+        continue;
+      }
+      const double y = pane.y(v);
+      top = std::isnan(top) ? y : std::min(top, y);
+      bottom = std::isnan(bottom) ? y : std::max(bottom, y);
+      last = y;
+    }
+    previous = last;
+    if (std::isnan(top)) continue;
+    const double middle = (top + bottom) / 2, half = std::max(bottom - top, width) / 2;
+    const double at = std::floor(x) + (static_cast<int>(width) % 2 ? 0.5 : 0.0);
+    columns << QLineF(at, std::round(middle - half), at, std::round(middle + half));
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(painter.pen().color(), width, Qt::SolidLine, Qt::FlatCap));
+  painter.drawLines(columns);
+  painter.restore();
+}
+
+}  // namespace
+
+void drawLine(QPainter& painter, const std::vector<LinePoint>& points, const PaneRegion& pane, bool dense) {
+  if (dense) {
+    fillColumnBands(painter, points, pane);
+    return;
+  }
+  QPolygonF run;
+  run.reserve(static_cast<qsizetype>(points.size()));
+  const auto flush = [&] {
+    if (run.size() > 1) painter.drawPolyline(run);
+    run.clear();
+  };
   for (const LinePoint& p : points) {
     if (std::isnan(p.v) || (pane.log && p.v <= 0)) {
-      open = false;
+      flush();
       continue;
     }
-    const QPointF at(p.x, pane.y(p.v));
-    if (open) path.lineTo(at);
-    else path.moveTo(at);
-    open = true;
+    run << QPointF(p.x, pane.y(p.v));
   }
-  // Stroked, never filled: a brush left over from a fill would close the line into a wedge.
-  painter.strokePath(path, painter.pen());
+  flush();
 }
 
 void drawSeriesLine(QPainter& painter, std::span<const double> values, const ChartLayout& layout, const PaneRegion& pane,
                     std::vector<LinePoint>& scratch) {
   columnLine(values, layout.first, layout.count, layout.plot.left(), layout.slotWidth, scratch);
-  drawLine(painter, scratch, pane);
+  drawLine(painter, scratch, pane, layout.slotWidth < kDenseSlotWidth);
 }
 
 void drawTextAt(QPainter& painter, double x, double y, const QString& text) {

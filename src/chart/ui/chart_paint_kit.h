@@ -29,8 +29,9 @@ struct PaintKit {
   QColor slot(IndicatorId id, int n, int alpha = 255) const { return toQColor(colors.slot(id, n), alpha); }
 };
 
-// Draws a line through the points, broken where a value is missing.
-void drawLine(QPainter& painter, const std::vector<LinePoint>& points, const PaneRegion& pane);
+// Draws a line through the points, broken where a value is missing; `dense` points (several per
+// pixel column) are drawn as each column's extent.
+void drawLine(QPainter& painter, const std::vector<LinePoint>& points, const PaneRegion& pane, bool dense);
 // The line of values over the visible bars, with dense bars reduced per pixel column.
 void drawSeriesLine(QPainter& painter, std::span<const double> values, const ChartLayout& layout, const PaneRegion& pane,
                     std::vector<LinePoint>& scratch);

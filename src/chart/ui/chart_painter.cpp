@@ -39,7 +39,14 @@ class ButtonRow {
   ButtonRow(QPainter& painter, const PaintKit& kit, ChartLayout& layout, double top, double height, bool printing)
       : m_painter(painter), m_kit(kit), m_layout(layout), m_top(top), m_height(height), m_printing(printing) {}
 
+  // Buttons that would pass `right` are left out, and every one after them: a narrow panel shows
+  // the first buttons whole rather than all of them over each other.
+  void limit(double right) { m_right = right; }
   QRectF add(double x, double width, int kind, int value, const QString& tip) {
+    if (m_full || x + width > m_right) {
+      m_full = true;
+      return {};
+    }
     const QRectF rect(x, m_top + (m_height - kButtonHeight) / 2, width, kButtonHeight);
     if (!m_printing) m_layout.hits.push_back({rect, kind, value, tip});
     return rect;
@@ -47,6 +54,7 @@ class ButtonRow {
   QRectF textButton(double x, const QString& label, const QFont& font, int kind, int value, const QString& tip,
                     double padding = 8) {
     const QRectF rect = add(x, textWidth(font, label) + 2 * padding, kind, value, tip);
+    if (rect.isNull()) return QRectF(x, 0, 0, 0);
     m_painter.setFont(font);
     m_painter.setPen(m_kit.text);
     m_painter.drawText(rect, Qt::AlignCenter, label);
@@ -58,6 +66,7 @@ class ButtonRow {
     m_painter.drawRoundedRect(rect, 4, 4);
   }
   double separator(double x) {
+    if (m_full) return x;
     m_painter.setPen(QPen(m_kit.separator, 1));
     m_painter.drawLine(QPointF(x + 6, m_top + 9), QPointF(x + 6, m_top + m_height - 9));
     return x + 12;
@@ -69,6 +78,8 @@ class ButtonRow {
   ChartLayout& m_layout;
   double m_top, m_height;
   bool m_printing;
+  double m_right = 1e9;
+  bool m_full = false;
 };
 
 void paintStyleIcon(QPainter& p, const PaintKit& kit, const QRectF& r, int style) {
@@ -116,9 +127,23 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
                   bool printing) {
   const ChartSettings& s = scene.doc->settings();
   ButtonRow row(p, kit, layout, 0, kToolbarHeight, printing);
+  const QRectF gear = row.add(width - 6 - 32, 32, kHitGear, 0, QStringLiteral("Chart settings"));
+  p.setPen(QPen(kit.text, 1.4));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(gear.center(), 3, 3);
+  for (int k = 0; k < 8; ++k) {
+    const double a = k * M_PI / 4;
+    p.drawLine(gear.center() + QPointF(std::cos(a) * 5, std::sin(a) * 5), gear.center() + QPointF(std::cos(a) * 8, std::sin(a) * 8));
+  }
+  row.limit(gear.left() - 6);
+  const auto closeRow = [&] {
+    p.setPen(QPen(kit.grid, 1));
+    p.drawLine(QPointF(0, kToolbarHeight - 0.5), QPointF(width, kToolbarHeight - 0.5));
+  };
   double x = 6;
   x = row.textButton(x, qtext(scene.doc->symbol()), kit.bold, kHitSymbol, 0, QStringLiteral("Change symbol")).right();
   const QRectF compare = row.add(x, 28, kHitCompare, 0, QStringLiteral("Compare with another symbol"));
+  if (compare.isNull()) return closeRow();
   p.setPen(QPen(kit.text, 1.3));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(compare.center(), 7, 7);
@@ -134,6 +159,7 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   x = row.separator(x);
   for (int style = 0; style < kStyleCount; ++style) {
     const QRectF rect = row.add(x, 32, kHitStyle, style, QString::fromLatin1(chartStyleName(style)));
+    if (rect.isNull()) return closeRow();
     if (style == s.style) row.highlight(rect);
     paintStyleIcon(p, kit, rect, style);
     x = rect.right();
@@ -142,6 +168,7 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   const QString indicators = QStringLiteral("Indicators");
   const QRectF menu = row.add(x, textWidth(kit.regular, indicators) + 28, kHitIndicators, 0,
                               QStringLiteral("Add or remove indicators"));
+  if (menu.isNull()) return closeRow();
   p.setFont(kit.regular);
   p.setPen(kit.text);
   p.drawText(menu.adjusted(8, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft, indicators);
@@ -155,21 +182,14 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   x = row.separator(menu.right());
   const QRectF pencil = row.add(x, 32, kHitPencil, 0,
                                 s.drawBar ? QStringLiteral("Hide drawing tools") : QStringLiteral("Show drawing tools"));
+  if (pencil.isNull()) return closeRow();
   if (s.drawBar && scene.drawings) row.highlight(pencil);
   p.setPen(QPen(kit.text, 1.4));
   const QPointF pc = pencil.center();
   p.drawLine(pc + QPointF(-6, 6), pc + QPointF(5, -5));
   p.drawLine(pc + QPointF(-6, 6), pc + QPointF(-3, 6));
   p.drawLine(pc + QPointF(3, -7), pc + QPointF(7, -3));
-  const QRectF gear = row.add(width - 6 - 32, 32, kHitGear, 0, QStringLiteral("Chart settings"));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(gear.center(), 3, 3);
-  for (int k = 0; k < 8; ++k) {
-    const double a = k * M_PI / 4;
-    p.drawLine(gear.center() + QPointF(std::cos(a) * 5, std::sin(a) * 5), gear.center() + QPointF(std::cos(a) * 8, std::sin(a) * 8));
-  }
-  p.setPen(QPen(kit.grid, 1));
-  p.drawLine(QPointF(0, kToolbarHeight - 0.5), QPointF(width, kToolbarHeight - 0.5));
+  closeRow();
 }
 
 void paintBottomBar(QPainter& p, const PaintKit& kit, const ChartScene& scene, ChartLayout& layout, QSizeF size,
@@ -178,6 +198,7 @@ void paintBottomBar(QPainter& p, const PaintKit& kit, const ChartScene& scene, C
   p.setPen(QPen(kit.grid, 1));
   p.drawLine(QPointF(0, top + 0.5), QPointF(size.width(), top + 0.5));
   ButtonRow row(p, kit, layout, top, kBottomBarHeight, printing);
+  row.limit(size.width() - 6);
   double x = 6;
   for (int direction : {-1, 1}) {
     const QRectF rect = row.add(x, 24, kHitScroll, direction,
@@ -348,14 +369,20 @@ void paintDataBox(QPainter& p, const PaintKit& kit, const ChartScene& scene, con
   const QColor valueColor = b.close >= previous ? kit.up : kit.down;
   double x = layout.titleEnd;
   p.setFont(kit.small);
+  // Whatever does not fit before the price box is left out rather than printed under it.
+  bool room = true;
+  const auto fits = [&](double width) { return room = room && x + width <= layout.dataBoxEnd; };
   const auto put = [&](const QString& text, const QColor& color) {
+    const double width = textWidth(kit.small, text);
+    if (!fits(width)) return;
     p.setPen(color);
-    p.drawText(QRectF(x, top, 400, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
-    x += textWidth(kit.small, text) + 8;
+    p.drawText(QRectF(x, top, width + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+    x += width + 8;
   };
   put(qtext(barDateText(s, b.time, isIntradayInterval(scene.doc->settings().interval))), kit.text);
   const std::pair<const char*, double> values[] = {{"O", b.open}, {"H", b.high}, {"L", b.low}, {"C", b.close}};
   for (const auto& [label, value] : values) {
+    if (!fits(textWidth(kit.small, QString::fromLatin1(label)) + 3 + textWidth(kit.small, qtext(priceText(value))))) return;
     p.setPen(kit.secondary);
     p.drawText(QRectF(x, top, 20, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(label));
     x += textWidth(kit.small, QString::fromLatin1(label)) + 3;
@@ -380,7 +407,7 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   paintToolbar(p, kit, scene, layout, size.width(), printing);
   const double rows = rowsHeight(scene, printing);
   paintTitle(p, kit, scene, layout, rows + 5);
-  paintPriceBox(p, kit, *scene.doc, size.width() - 10, rows + 5);
+  layout.dataBoxEnd = paintPriceBox(p, kit, *scene.doc, size.width() - 10, rows + 5) - 12;
   paintBottomBar(p, kit, scene, layout, size, printing);
 
   layout.chartArea = QRectF(QPointF(kLeftMargin, rows + kChartAreaOffset),

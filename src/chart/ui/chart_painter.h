@@ -55,7 +55,8 @@ struct ChartLayout {
   QRectF pricePane;
   double slotWidth = 0;
   std::size_t first = 0, count = 0;
-  double titleEnd = 0;  // where the data box starts
+  double titleEnd = 0;    // where the data box starts
+  double dataBoxEnd = 0;  // where it must stop, before the price box
   std::vector<HitRegion> hits;
   std::vector<TipRegion> tradeTips;
   std::vector<PaneRegion> panes;

@@ -139,7 +139,7 @@ void paintComparisonLines(QPainter& p, const PaintKit& kit, const ChartLayout& l
     const QColor color = k == 0 ? kit.text : QColor::fromRgba(kComparisonColors[k % 7]);
     p.setPen(QPen(color, k == 0 ? 2 : 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     columnLine(lines.lines[k], 0, layout.count, layout.plot.left(), layout.slotWidth, scratch);
-    drawLine(p, scratch, pane);
+    drawLine(p, scratch, pane, layout.slotWidth < kDenseSlotWidth);
   }
 }
 
@@ -204,9 +204,13 @@ void paintBars(QPainter& p, const PaintKit& kit, const ChartScene& scene, const 
     else path.moveTo(at);
     open = true;
   }
+  const bool dense = w < kDenseSlotWidth;
+  const auto strokeCloses = [&](const QPen& pen) {
+    p.setPen(pen);
+    drawLine(p, scratch, pane, dense);
+  };
   if (style == kStyleLine || scratch.empty()) {
-    p.setPen(linePen);
-    p.strokePath(path, p.pen());
+    strokeCloses(linePen);
     return;
   }
   const double firstX = scratch.front().x, lastX = scratch.back().x;
@@ -219,8 +223,7 @@ void paintBars(QPainter& p, const PaintKit& kit, const ChartScene& scene, const 
     gradient.setColorAt(0, withAlpha(kit.line, 110));
     gradient.setColorAt(1, withAlpha(kit.line, 8));
     p.fillPath(area, gradient);
-    p.setPen(linePen);
-    p.strokePath(path, p.pen());
+    strokeCloses(linePen);
     return;
   }
   const double base = pane.y(s.bars[layout.first].close);
@@ -243,8 +246,7 @@ void paintBars(QPainter& p, const PaintKit& kit, const ChartScene& scene, const 
     gradient.setColorAt(0, withAlpha(half.color, half.above ? 70 : 8));
     gradient.setColorAt(1, withAlpha(half.color, half.above ? 8 : 70));
     p.fillPath(area, gradient);
-    p.setPen(QPen(half.color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.strokePath(path, p.pen());
+    strokeCloses(QPen(half.color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.restore();
   }
   p.setPen(QPen(kit.reference, 1, Qt::DotLine));
@@ -266,15 +268,26 @@ void paintVolume(QPainter& p, const PaintKit& kit, const ChartScene& scene, cons
   double columnHeight = 0;
   bool columnUp = true;
   double columnX = 0;
+  const bool dense = layout.slotWidth < kDenseSlotWidth;
+  // Dense columns are one-pixel lines, drawn together per colour: a fill per column would hand
+  // each tall bar to the raster engine's worker threads and wait for them.
+  QVector<QLineF> upLines, downLines;
   const auto flush = [&] {
-    if (columnHeight >= 0.5)
+    if (columnHeight < 0.5) return;
+    if (dense) {
+      const double x = std::floor(columnX) + 0.5;
+      (columnUp ? upLines : downLines) << QLineF(x, pane.bottom - columnHeight, x, pane.bottom);
+    } else {
       p.fillRect(QRectF(columnX - width / 2, pane.bottom - columnHeight, width, columnHeight), columnUp ? upColor : downColor);
+    }
     columnHeight = 0;
   };
+  p.save();
+  if (dense) p.setRenderHint(QPainter::Antialiasing, false);
   for (std::size_t i = layout.first; i < end; ++i) {
     const Bar& b = s.bars[i];
     const double x = layout.barCentre(i);
-    const auto pixel = layout.slotWidth < kDenseSlotWidth ? static_cast<long>(x) : static_cast<long>(i);
+    const auto pixel = dense ? static_cast<long>(x) : static_cast<long>(i);
     if (pixel != column) {
       flush();
       column = pixel;
@@ -287,6 +300,11 @@ void paintVolume(QPainter& p, const PaintKit& kit, const ChartScene& scene, cons
     }
   }
   flush();
+  p.setPen(QPen(upColor, 1));
+  p.drawLines(upLines);
+  p.setPen(QPen(downColor, 1));
+  p.drawLines(downLines);
+  p.restore();
   const IndicatorResult* average = overlay(scene, IndicatorId::volume);
   if (!average || average->lines.empty() || scene.doc->settings().params.get(IntParam::volMa) <= 0) return;
   PaneRegion volumePane;

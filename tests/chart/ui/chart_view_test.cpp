@@ -405,6 +405,12 @@ class ChartViewTest : public QObject {
         QCOMPARE(picture.pixelColor(picture.width() / 2, 1), QColor::fromRgb(dark ? 0x131722 : 0xFFFFFF));
       }
     }
+    // Narrow, all 400 bars in view: under 1.5 px a bar, each pixel column shows its extremes.
+    view->resize(520, 640);
+    view->doc().SetRange(10);
+    QVERIFY(settle());
+    QVERIFY(view->layout().slotWidth < 1.5);
+    view->grab().save(screenshotPath(QStringLiteral("chart_dense_dark")));
     view->followColorMode(false);
     QCOMPARE(DetectScheme(view->doc().settings().colors), kLightScheme);  // Dark follows the program back to Light
   }
