@@ -159,14 +159,23 @@ ChartResult resultFor(const std::string& symbol, SharedQuoteSeries series, std::
   return r;
 }
 
-TEST(ChartDocTest, OperationsReloadOnlyWhenTheSeriesChanges) {
+// A new document on `symbol` whose window records what it is asked.
+struct RecordedDoc {
+  explicit RecordedDoc(const char* symbol) {
+    defaults.pendingSymbol = symbol;
+    doc.attachView(&view);
+    doc.OnNewDocument(defaults);
+  }
   ChartDefaults defaults;
-  defaults.pendingSymbol = "MSFT";
-  CChartDoc doc([] { return kNow; });
+  CChartDoc doc{[] { return kNow; }};
   RecordingView view;
-  doc.attachView(&view);
-  doc.OnNewDocument(defaults);
-  EXPECT_EQ(defaults.pendingSymbol, "");
+};
+
+TEST(ChartDocTest, OperationsReloadOnlyWhenTheSeriesChanges) {
+  RecordedDoc recorded("MSFT");
+  CChartDoc& doc = recorded.doc;
+  RecordingView& view = recorded.view;
+  EXPECT_EQ(recorded.defaults.pendingSymbol, "");
   EXPECT_EQ(doc.title(), "MSFT");
   doc.Reload();
   EXPECT_EQ(view.requests, std::vector<std::string>{"MSFT"});
@@ -193,12 +202,8 @@ TEST(ChartDocTest, OperationsReloadOnlyWhenTheSeriesChanges) {
 }
 
 TEST(ChartDocTest, ComparisonsAndFailures) {
-  ChartDefaults defaults;
-  defaults.pendingSymbol = "AAA";
-  CChartDoc doc([] { return kNow; });
-  RecordingView view;
-  doc.attachView(&view);
-  doc.OnNewDocument(defaults);
+  RecordedDoc recorded("AAA");
+  CChartDoc& doc = recorded.doc;
   for (const char* s : {"AAA", "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B1"}) doc.AddComparison(s);
   EXPECT_EQ(doc.comparisons().size(), 6u) << "a seventh is not added, the main symbol and duplicates never";
   doc.SetSymbol("b3");
