@@ -56,8 +56,12 @@ void CChartDoc::SetInterval(int interval) {
   const bool changed = interval != m_settings.interval || range != m_settings.range;
   m_settings.interval = interval;
   m_settings.range = range;
-  if (changed || !m_series) Reload();
-  else redraw();
+  if (changed || !m_series) {
+    Reload();
+    return;
+  }
+  if (m_view) m_view->resetWindow();
+  redraw();
 }
 
 void CChartDoc::SetRange(int range) {

@@ -146,9 +146,9 @@ void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& l
     if (pane.log && v <= 0) continue;
     const double y = pane.y(v);
     if (y < pane.top + inset || y > pane.bottom - (pane.indicator < 0 ? inset : 2)) continue;
-    if (std::any_of(avoid.begin(), avoid.end(), [&](double level) { return std::fabs(pane.y(level) - y) < 10; })) continue;
     painter.setPen(QPen(kit.grid, 1));
     painter.drawLine(QPointF(layout.plot.left(), y), QPointF(layout.plot.right(), y));
+    if (std::any_of(avoid.begin(), avoid.end(), [&](double level) { return std::fabs(pane.y(level) - y) < 10; })) continue;
     painter.setPen(kit.secondary);
     const QString label = pane.percent ? QString::asprintf("%+.1f%%", v) : paneValueText(pane, v);
     drawTextAt(painter, layout.plot.right() + 6, y, label);

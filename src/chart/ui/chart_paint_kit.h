@@ -48,7 +48,8 @@ void paintIndicatorPane(QPainter& painter, const PaintKit& kit, const ChartScene
                         IndicatorId id, PaneRegion& pane);
 void paintPaneLegend(QPainter& painter, const PaintKit& kit, const ChartScene& scene, const PaneRegion& pane,
                      const ChartLayout& layout, std::size_t bar);
-// Grid lines and labels of a value axis over [pane.top, pane.bottom].
+// Grid lines and labels of a value axis over [pane.top, pane.bottom]; no label within 10 px of
+// a value in `avoid` (reference levels, the last price's tag).
 void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane, int ticks,
                     double inset, const std::vector<double>& avoid);
 // The value text of a pane for the crosshair and the legends.

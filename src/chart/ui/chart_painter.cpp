@@ -308,8 +308,10 @@ void paintTimeAxis(QPainter& p, const PaintKit& kit, const ChartScene& scene, co
         p.setPen(QPen(kit.grid, 1));
         p.drawLine(QPointF(x, layout.plot.top()), QPointF(x, layout.plot.bottom()));
         p.setPen(kit.secondary);
-        p.drawText(QRectF(x - 40, layout.plot.bottom() + 4, 80, 14), Qt::AlignHCenter | Qt::AlignTop,
-                   qtext(timeLabelText(s, s.bars[i].time, mode)));
+        // Centred on its line, but never cut by the window's left edge.
+        const QString label = qtext(timeLabelText(s, s.bars[i].time, mode));
+        const double w = textWidth(kit.axis, label);
+        p.drawText(QRectF(std::max(x - w / 2, 2.0), layout.plot.bottom() + 4, w + 2, 14), Qt::AlignLeft | Qt::AlignTop, label);
         previousX = x;
       }
     }

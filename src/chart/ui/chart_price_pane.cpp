@@ -553,7 +553,10 @@ void paintPricePane(QPainter& p, const PaintKit& kit, const ChartScene& scene, C
   if (comparing) lines = comparisonLines(scene, layout);
   priceScale(scene, layout, comparing ? &lines : nullptr, pane);
   const double paneHeight = pane.bottom - pane.top;
-  paintValueGrid(p, kit, layout, pane, std::max(2, static_cast<int>(paneHeight / 48)), 4, {});
+  const double last = scene.doc->series()->last;
+  std::vector<double> avoid;
+  if (!comparing && !std::isnan(last) && (!pane.log || last > 0)) avoid.push_back(last);
+  paintValueGrid(p, kit, layout, pane, std::max(2, static_cast<int>(paneHeight / 48)), 4, avoid);
   std::vector<LinePoint> scratch;
   p.save();
   p.setClipRect(QRectF(QPointF(layout.plot.left(), pane.top), QPointF(layout.plot.right(), pane.bottom)));

@@ -390,6 +390,7 @@ class ChartViewTest : public QObject {
     for (std::size_t i = series.bars.size() - 200; i < series.bars.size(); i += 45)
       trades.push_back({static_cast<DayNumber>((series.bars[i].time - 18000) / 86400), i % 2 == 0, "Trade"});
     view->setTradesProvider([trades](const std::string&) { return trades; });
+    for (int zoom = 0; zoom < 5; ++zoom) QTest::keyClick(view, Qt::Key_Up);  // wide enough for candle bodies
     ChartSettings s = view->doc().settings();
     s.indicators = indicatorBit(IndicatorId::volume) | indicatorBit(IndicatorId::sma1) | indicatorBit(IndicatorId::sma2) |
                    indicatorBit(IndicatorId::bollinger) | indicatorBit(IndicatorId::rsi) | indicatorBit(IndicatorId::macd);
