@@ -1,5 +1,6 @@
 #include "chart/chart_columns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,36 +40,38 @@ void columnLine(std::span<const double> values, std::size_t first, std::size_t c
     for (std::size_t i = first; i < end; ++i) out.push_back({left + (static_cast<double>(i - first) + 0.5) * w, values[i]});
     return;
   }
-  Column column;
-  long current = std::numeric_limits<long>::min();
-  for (std::size_t i = first; i < end; ++i) {
-    const double x = left + (static_cast<double>(i - first) + 0.5) * w;
-    const auto pixel = static_cast<long>(std::floor(x));
-    const double v = values[i];
-    if (pixel != current) {
-      flush(column, values, out);
-      column = {};
-      column.x = static_cast<double>(pixel) + 0.5;
-      current = pixel;
-    }
-    if (std::isnan(v)) {
-      if (column.any) {
+  // Column by column: the bars of one pixel are those whose centres fall before the next pixel,
+  // so the inner loop only compares values.
+  std::size_t i = first;
+  while (i < end) {
+    const double pixel = std::floor(left + (static_cast<double>(i - first) + 0.5) * w);
+    const double next = std::ceil((pixel + 1 - left) / w - 0.5);
+    const std::size_t stop = std::clamp(first + static_cast<std::size_t>(std::max(next, 0.0)), i + 1, end);
+    Column column;
+    column.x = pixel + 0.5;
+    for (; i < stop; ++i) {
+      const double v = values[i];
+      if (std::isnan(v)) {
         flush(column, values, out);
         column.any = false;
+        out.push_back({column.x, kMissing});
+        continue;
       }
-      out.push_back({column.x, kMissing});
-      continue;
+      if (!column.any) {
+        column.any = true;
+        column.firstAt = column.lowAt = column.highAt = i;
+        column.low = column.high = v;
+      } else if (v < column.low) {
+        column.low = v;
+        column.lowAt = i;
+      } else if (v > column.high) {
+        column.high = v;
+        column.highAt = i;
+      }
+      column.lastAt = i;
     }
-    if (!column.any) {
-      column.any = true;
-      column.firstAt = column.lowAt = column.highAt = i;
-      column.low = column.high = v;
-    }
-    if (v < column.low) column.low = v, column.lowAt = i;
-    if (v > column.high) column.high = v, column.highAt = i;
-    column.lastAt = i;
+    flush(column, values, out);
   }
-  flush(column, values, out);
 }
 
 }  // namespace pv
