@@ -64,8 +64,8 @@ struct PaintedChart {
   QImage picture;
 };
 
-const std::uint64_t kFiveIndicators = bits({IndicatorId::volume, IndicatorId::sma1, IndicatorId::bollinger,
-                                            IndicatorId::rsi, IndicatorId::macd});
+const std::uint64_t kFiveIndicators =
+    bits({IndicatorId::volume, IndicatorId::sma1, IndicatorId::bollinger, IndicatorId::rsi, IndicatorId::macd});
 const std::uint64_t kTenPanes = bits({IndicatorId::volume, IndicatorId::rsi, IndicatorId::macd, IndicatorId::stochFast,
                                       IndicatorId::atr, IndicatorId::willR, IndicatorId::adx, IndicatorId::obv,
                                       IndicatorId::cci, IndicatorId::mfi, IndicatorId::aroon});

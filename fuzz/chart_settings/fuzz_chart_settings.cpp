@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!symbol.empty() && symbol.size() <= 20);
     check(seen.insert(symbol).second);
     for (char c : symbol)
-      check((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '=' || c == '^' || c == '_');
+      check((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '=' || c == '^' ||
+            c == '_');
   }
   return 0;
 }

@@ -5,6 +5,8 @@
 namespace pv {
 namespace {
 
+// One indicator per line, in indicator order, so that a row reads against the colour table.
+// clang-format off
 constexpr std::array<ChartColors, kSchemeCount> kSchemes = {{
     // Light
     {{{0xFFFFFF, 0xE8EAEE, 0x1F2937, 0x787E88, 0x089981, 0xF23645, 0x2962FF}},
@@ -245,16 +247,17 @@ constexpr std::array<ChartColors, kSchemeCount> kSchemes = {{
        {0x006060, 0x000000, 0x000000},
        {0x008000, 0xC00000, 0x000000}}}},
 }};
+// clang-format on
 
 constexpr const char* kSchemeNames[kSchemeCount] = {
-    "Light", "Parchment (light, warm yellow)", "Sky (light, soft blue)", "Dark", "Midnight", "Terminal",
-    "Classic (Graphwell 2.x)"};
+    "Light",    "Parchment (light, warm yellow)", "Sky (light, soft blue)", "Dark", "Midnight",
+    "Terminal", "Classic (Graphwell 2.x)"};
 
 constexpr int kColorCounts[kIndicatorCount] = {2, 1, 1, 1, 1, 1, 2, 1, 2, 2, 2, 2, 1, 1, 1, 1,
                                                2, 2, 3, 2, 2, 2, 3, 1, 2, 1, 1, 1, 1, 1, 1, 2};
 
-constexpr const char* kChartColorKeys[kChartColorCount] = {"ColorBackground", "ColorGrid", "ColorText", "ColorCrosshair",
-                                                           "ColorUp",         "ColorDown", "ColorLine"};
+constexpr const char* kChartColorKeys[kChartColorCount] = {
+    "ColorBackground", "ColorGrid", "ColorText", "ColorCrosshair", "ColorUp", "ColorDown", "ColorLine"};
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -37,7 +37,8 @@ void columnLine(std::span<const double> values, std::size_t first, std::size_t c
   if (first >= end) return;
   if (w >= kDenseSlotWidth) {
     out.reserve(end - first);
-    for (std::size_t i = first; i < end; ++i) out.push_back({left + (static_cast<double>(i - first) + 0.5) * w, values[i]});
+    for (std::size_t i = first; i < end; ++i)
+      out.push_back({left + (static_cast<double>(i - first) + 0.5) * w, values[i]});
     return;
   }
   // Column by column: the bars of one pixel are those whose centres fall before the next pixel,

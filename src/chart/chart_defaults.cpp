@@ -85,7 +85,8 @@ ChartPanelState loadChartPanel(const ChartDefaults& defaults, const SettingsStor
   unsigned count = 0, right = 0;
   char extra = 0;
   if (view.starts_with(prefix) &&
-      std::sscanf(view.c_str() + std::string_view(prefix).size(), "%u,%u%c", &count, &right, &extra) == 2 && count > 0) {
+      std::sscanf(view.c_str() + std::string_view(prefix).size(), "%u,%u%c", &count, &right, &extra) == 2 &&
+      count > 0) {
     state.restoredCount = count;
     state.restoredRight = right;
   }

@@ -95,13 +95,16 @@ void CChartDoc::ApplySettings(const ChartSettings& settings) {
   const bool reload = fresh.interval != m_settings.interval || fresh.range != m_settings.range;
   m_settings = fresh;
   if (drawBarChanged && m_view) m_view->drawBarChanged();
-  if (reload) Reload();
-  else redraw();
+  if (reload)
+    Reload();
+  else
+    redraw();
 }
 
 void CChartDoc::AddComparison(const std::string& symbol) {
   if (symbol.empty() || symbol == m_symbol || m_comparisons.size() >= kMaxComparisons) return;
-  if (std::any_of(m_comparisons.begin(), m_comparisons.end(), [&](const ChartComparison& c) { return c.symbol == symbol; }))
+  if (std::any_of(m_comparisons.begin(), m_comparisons.end(),
+                  [&](const ChartComparison& c) { return c.symbol == symbol; }))
     return;
   m_comparisons.push_back({symbol, nullptr, {}});
   if (m_view) m_view->requestChart(symbol, true, false);
@@ -135,8 +138,10 @@ bool CChartDoc::receive(const ChartResult& result) {
       return replaced;
     }
     m_error = result.error.empty() ? "No data" : result.error;
-    if (m_series) m_failed = true;
-    else m_state = ChartState::failed;
+    if (m_series)
+      m_failed = true;
+    else
+      m_state = ChartState::failed;
     redraw();
     return false;
   }

@@ -140,14 +140,16 @@ std::string indicatorLegendLabel(IndicatorId id, const IndicatorParams& p) {
   using P = IntParam;
   switch (id) {
     case IndicatorId::volume: return "Volume";
-    case IndicatorId::sma1: case IndicatorId::sma2: case IndicatorId::sma3:
-      return format("SMA %d", p.smaPeriods[static_cast<std::size_t>(id) - 1]);
-    case IndicatorId::ema1: case IndicatorId::ema2:
-      return format("EMA %d", p.emaPeriods[static_cast<std::size_t>(id) - 4]);
+    case IndicatorId::sma1:
+    case IndicatorId::sma2:
+    case IndicatorId::sma3: return format("SMA %d", p.smaPeriods[static_cast<std::size_t>(id) - 1]);
+    case IndicatorId::ema1:
+    case IndicatorId::ema2: return format("EMA %d", p.emaPeriods[static_cast<std::size_t>(id) - 4]);
     case IndicatorId::bollinger: return format("BB %d, %.1f", p.get(P::bbPeriod), p.get(RealParam::bbMult));
     case IndicatorId::vwap: return "VWAP";
     case IndicatorId::rsi: return format("RSI %d", p.get(P::rsiPeriod));
-    case IndicatorId::macd: return format("MACD %d, %d, %d", p.get(P::macdFast), p.get(P::macdSlow), p.get(P::macdSignal));
+    case IndicatorId::macd:
+      return format("MACD %d, %d, %d", p.get(P::macdFast), p.get(P::macdSlow), p.get(P::macdSignal));
     case IndicatorId::stochFast: return format("Stoch Fast %d, %d", p.get(P::stochFastK), p.get(P::stochFastD));
     case IndicatorId::stochSlow:
       return format("Stoch Slow %d, %d, %d", p.get(P::stochSlowK), p.get(P::stochSlowD), p.get(P::stochSlowSmooth));
@@ -155,7 +157,8 @@ std::string indicatorLegendLabel(IndicatorId id, const IndicatorParams& p) {
     case IndicatorId::willR: return format("Williams %%R %d", p.get(P::willRPeriod));
     case IndicatorId::wma: return format("WMA %d", p.get(P::wmaPeriod));
     case IndicatorId::hma: return format("HMA %d", p.get(P::hmaPeriod));
-    case IndicatorId::keltner: return format("KC %d, %.1f, %d", p.get(P::kcPeriod), p.get(RealParam::kcMult), p.get(P::kcAtr));
+    case IndicatorId::keltner:
+      return format("KC %d, %.1f, %d", p.get(P::kcPeriod), p.get(RealParam::kcMult), p.get(P::kcAtr));
     case IndicatorId::donchian: return format("DC %d", p.get(P::dcPeriod));
     case IndicatorId::ichimoku:
       return format("Ichimoku %d, %d, %d", p.get(P::ichiTenkan), p.get(P::ichiKijun), p.get(P::ichiSpanB));

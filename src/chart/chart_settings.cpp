@@ -57,7 +57,9 @@ void fillLaterIndicatorColors(ChartColors& colors) {
 
 }  // namespace
 
-const char* chartStyleName(int style) { return kStyleNames[inRange(style, 0, kStyleCount - 1) ? style : kStyleCandles]; }
+const char* chartStyleName(int style) {
+  return kStyleNames[inRange(style, 0, kStyleCount - 1) ? style : kStyleCandles];
+}
 
 bool intervalShowsRange(int interval, int range, std::int64_t now) {
   const IntervalRow& row = intervalRow(interval);
@@ -94,8 +96,10 @@ SettingPairs SettingsToPairs(const ChartSettings& s) {
   pairs.emplace_back("DrawBar", flag(s.drawBar));
   for (std::size_t i = 0; i < kIntParamCount; ++i)
     pairs.emplace_back(std::string(intParamInfo(static_cast<IntParam>(i)).key), std::to_string(s.params.ints[i]));
-  for (std::size_t i = 0; i < kSmaCount; ++i) pairs.emplace_back(std::string(smaKey(i)), std::to_string(s.params.smaPeriods[i]));
-  for (std::size_t i = 0; i < kEmaCount; ++i) pairs.emplace_back(std::string(emaKey(i)), std::to_string(s.params.emaPeriods[i]));
+  for (std::size_t i = 0; i < kSmaCount; ++i)
+    pairs.emplace_back(std::string(smaKey(i)), std::to_string(s.params.smaPeriods[i]));
+  for (std::size_t i = 0; i < kEmaCount; ++i)
+    pairs.emplace_back(std::string(emaKey(i)), std::to_string(s.params.emaPeriods[i]));
   for (std::size_t i = 0; i < kRealParamCount; ++i) {
     const RealParamInfo& info = realParamInfo(static_cast<RealParam>(i));
     const auto stored = static_cast<long long>(std::floor(s.params.reals[i] * info.multiplier + 0.5));
@@ -138,7 +142,8 @@ void SettingsFromPairs(ChartSettings& s, const std::map<std::string, std::string
   readFlag("LogScale", s.logScale);
   readFlag("Events", s.events);
   readFlag("DrawBar", s.drawBar);
-  for (std::size_t i = 0; i < kIntParamCount; ++i) readNumber(intParamInfo(static_cast<IntParam>(i)).key, s.params.ints[i]);
+  for (std::size_t i = 0; i < kIntParamCount; ++i)
+    readNumber(intParamInfo(static_cast<IntParam>(i)).key, s.params.ints[i]);
   for (std::size_t i = 0; i < kSmaCount; ++i) readNumber(smaKey(i), s.params.smaPeriods[i]);
   for (std::size_t i = 0; i < kEmaCount; ++i) readNumber(emaKey(i), s.params.emaPeriods[i]);
   for (std::size_t i = 0; i < kRealParamCount; ++i) {
@@ -147,7 +152,8 @@ void SettingsFromPairs(ChartSettings& s, const std::map<std::string, std::string
     if (const std::string* text = find(info.key); text && readInt(*text, stored))
       s.params.reals[i] = static_cast<double>(stored) / info.multiplier;
   }
-  for (std::size_t c = 0; c < kChartColorCount; ++c) readColor(chartColorKey(static_cast<ChartColor>(c)), s.colors.chart[c]);
+  for (std::size_t c = 0; c < kChartColorCount; ++c)
+    readColor(chartColorKey(static_cast<ChartColor>(c)), s.colors.chart[c]);
   for (std::size_t i = 0; i < kIndicatorCount; ++i)
     for (std::size_t slot = 0; slot < kIndicatorColorSlots; ++slot)
       if (static_cast<int>(slot) < indicatorColorCount(static_cast<IndicatorId>(i)))
@@ -172,7 +178,8 @@ void SettingsFromText(ChartSettings& settings, const std::string& text) {
     if (end == std::string::npos) end = text.size();
     const std::string_view part(text.data() + start, end - start);
     const std::size_t eq = part.find('=');
-    if (eq != std::string_view::npos && eq > 0) pairs[std::string(part.substr(0, eq))] = std::string(part.substr(eq + 1));
+    if (eq != std::string_view::npos && eq > 0)
+      pairs[std::string(part.substr(0, eq))] = std::string(part.substr(eq + 1));
     start = end + 1;
   }
   SettingsFromPairs(settings, pairs);

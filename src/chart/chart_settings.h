@@ -27,7 +27,9 @@ struct ChartSettings {
   ChartColors colors = SchemeColors(kLightScheme);
 
   bool isOn(IndicatorId id) const { return (indicators & indicatorBit(id)) != 0; }
-  void setOn(IndicatorId id, bool on) { indicators = on ? indicators | indicatorBit(id) : indicators & ~indicatorBit(id); }
+  void setOn(IndicatorId id, bool on) {
+    indicators = on ? indicators | indicatorBit(id) : indicators & ~indicatorBit(id);
+  }
   bool operator==(const ChartSettings&) const = default;
 };
 

@@ -83,9 +83,10 @@ void ZoomView(ChartWindow& w, const QuoteSeries& series, int range, std::int64_t
   const auto bars = static_cast<std::ptrdiff_t>(series.bars.size());
   anchor = std::clamp(anchor, 0.0, 1.0);
   const double p = anchor * static_cast<double>(w.count) + static_cast<double>(w.first);
-  const std::ptrdiff_t count =
-      std::max(std::min(roundHalfAway(static_cast<double>(w.count) * factor), bars), static_cast<std::ptrdiff_t>(kMinVisibleBars));
-  const std::ptrdiff_t first = std::max<std::ptrdiff_t>(std::min(roundHalfAway(p - static_cast<double>(count) * anchor), bars - count), 0);
+  const std::ptrdiff_t count = std::max(std::min(roundHalfAway(static_cast<double>(w.count) * factor), bars),
+                                        static_cast<std::ptrdiff_t>(kMinVisibleBars));
+  const std::ptrdiff_t first =
+      std::max<std::ptrdiff_t>(std::min(roundHalfAway(p - static_cast<double>(count) * anchor), bars - count), 0);
   w.count = static_cast<std::size_t>(count);
   w.first = static_cast<std::size_t>(first);
   EnsureWindow(w, &series, range, now);

@@ -32,7 +32,8 @@ std::size_t DefaultFirstBar(const QuoteSeries& series, int range, std::int64_t n
 void EnsureWindow(ChartWindow& window, const QuoteSeries* series, int range, std::int64_t now);
 // Shows round(count × factor) bars (5 at least), keeping the bar at `anchor` (0 = the plot's
 // left edge, 1 = its right edge) where it is.
-void ZoomView(ChartWindow& window, const QuoteSeries& series, int range, std::int64_t now, double factor, double anchor);
+void ZoomView(ChartWindow& window, const QuoteSeries& series, int range, std::int64_t now, double factor,
+              double anchor);
 // Moves the window by `bars` (negative: back in time) as far as the series allows; false when
 // it could not move at all.
 bool ScrollView(ChartWindow& window, std::size_t barCount, std::ptrdiff_t bars);

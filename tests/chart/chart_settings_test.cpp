@@ -1,5 +1,5 @@
-#include "chart/chart_defaults.h"
 #include "chart/chart_settings.h"
+#include "chart/chart_defaults.h"
 #include "chart/chart_symbols.h"
 #include "model/settings_store.h"
 
@@ -30,16 +30,24 @@ TEST(ChartSettingsTest, StoredTextsAreBoundedAndNormalised) {
       {"Indicators=4294967297", [](const ChartSettings& s) { return s.indicators == 1; }},
       {"Indicators=12x", [](const ChartSettings& s) { return s.indicators == 15; }},
       {"RsiLower=80;RsiUpper=70",
-       [](const ChartSettings& s) { return s.params.get(IntParam::rsiLower) == 30 && s.params.get(IntParam::rsiUpper) == 70; }},
+       [](const ChartSettings& s) {
+         return s.params.get(IntParam::rsiLower) == 30 && s.params.get(IntParam::rsiUpper) == 70;
+       }},
       {"MacdFast=30;MacdSlow=26",
-       [](const ChartSettings& s) { return s.params.get(IntParam::macdFast) == 12 && s.params.get(IntParam::macdSlow) == 26; }},
+       [](const ChartSettings& s) {
+         return s.params.get(IntParam::macdFast) == 12 && s.params.get(IntParam::macdSlow) == 26;
+       }},
       {"SarStepX1000=300;SarMaxX1000=200",
-       [](const ChartSettings& s) { return s.params.get(RealParam::sarStep) == 0.02 && s.params.get(RealParam::sarMax) == 0.2; }},
+       [](const ChartSettings& s) {
+         return s.params.get(RealParam::sarStep) == 0.02 && s.params.get(RealParam::sarMax) == 0.2;
+       }},
       {"BbMultX100=250", [](const ChartSettings& s) { return s.params.get(RealParam::bbMult) == 2.5; }},
       {"BbMultX100=2000", [](const ChartSettings& s) { return s.params.get(RealParam::bbMult) == 10.0; }},
-      {"Sma1=0;Ema2=5000", [](const ChartSettings& s) { return s.params.smaPeriods[0] == 1 && s.params.emaPeriods[1] == 1000; }},
+      {"Sma1=0;Ema2=5000",
+       [](const ChartSettings& s) { return s.params.smaPeriods[0] == 1 && s.params.emaPeriods[1] == 1000; }},
       {"VolMa=abc", [](const ChartSettings& s) { return s.params.get(IntParam::volMa) == 20; }},
-      {"Interval=9;Range=-1;Style=6", [](const ChartSettings& s) { return s.interval == 5 && s.range == 6 && s.style == 1; }},
+      {"Interval=9;Range=-1;Style=6",
+       [](const ChartSettings& s) { return s.interval == 5 && s.range == 6 && s.style == 1; }},
       {"Interval=0;Range=6", [](const ChartSettings& s) { return s.interval == 0 && s.range == 1; }},
       {"LogScale=7;Events=0;DrawBar=0", [](const ChartSettings& s) { return s.logScale && !s.events && !s.drawBar; }},
       {"ColorGrid=abcdef", [](const ChartSettings& s) { return s.colors[kColorGrid] == 0xABCDEF; }},
@@ -112,13 +120,11 @@ TEST(ChartSettingsTest, RangesFitTheInterval) {
     int expected;
   };
   const Case cases[] = {
-      {0, 6, kMidYear, 1},   // 1 minute keeps a week of history
-      {0, 5, kNewYear, 5},   // Year to Date in its first week
-      {0, 5, kMidYear, 1},
-      {7, 2, kMidYear, 7},   // monthly bars show nothing shorter than Year to Date
-      {5, 10, kMidYear, 10},
-      {4, 7, kMidYear, 6},   // hourly history ends after two years
-      {1, 9, kMidYear, 2},   // 5 minutes: 59 days
+      {0, 6, kMidYear, 1},                         // 1 minute keeps a week of history
+      {0, 5, kNewYear, 5},                         // Year to Date in its first week
+      {0, 5, kMidYear, 1},   {7, 2, kMidYear, 7},  // monthly bars show nothing shorter than Year to Date
+      {5, 10, kMidYear, 10}, {4, 7, kMidYear, 6},  // hourly history ends after two years
+      {1, 9, kMidYear, 2},                         // 5 minutes: 59 days
   };
   for (const Case& c : cases)
     EXPECT_EQ(FitRange(c.interval, c.range, c.now), c.expected) << c.interval << "/" << c.range;

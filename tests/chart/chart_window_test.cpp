@@ -1,8 +1,8 @@
-#include "chart/chart_doc.h"
+#include "chart/chart_window.h"
 #include "chart/chart_defaults.h"
+#include "chart/chart_doc.h"
 #include "chart/chart_format.h"
 #include "chart/chart_loader.h"
-#include "chart/chart_window.h"
 
 #include <gtest/gtest.h>
 

@@ -40,7 +40,8 @@ PaneSpec paneSpec(IndicatorId id, const IndicatorParams& params) {
     case IndicatorId::rsi:
       s.lines = {{0, 0}};
       fixed(0, 100);
-      s.levels = {static_cast<double>(params.get(IntParam::rsiLower)), 50, static_cast<double>(params.get(IntParam::rsiUpper))};
+      s.levels = {static_cast<double>(params.get(IntParam::rsiLower)), 50,
+                  static_cast<double>(params.get(IntParam::rsiUpper))};
       s.bandSlot = 1;
       break;
     case IndicatorId::macd:
@@ -50,7 +51,9 @@ PaneSpec paneSpec(IndicatorId id, const IndicatorParams& params) {
       s.grid = false;
       s.levels = {0};
       break;
-    case IndicatorId::stochFast: case IndicatorId::stochSlow: case IndicatorId::stochRsi:
+    case IndicatorId::stochFast:
+    case IndicatorId::stochSlow:
+    case IndicatorId::stochRsi:
       s.lines = {{0, 0}, {1, 1}};
       fixed(0, 100);
       s.levels = {20, 50, 80};
@@ -64,7 +67,8 @@ PaneSpec paneSpec(IndicatorId id, const IndicatorParams& params) {
       s.bandSlot = 0;
       break;
     case IndicatorId::adx: s.lines = {{1, 1}, {2, 2}, {0, 0}}; break;
-    case IndicatorId::obv: case IndicatorId::accDist:
+    case IndicatorId::obv:
+    case IndicatorId::accDist:
       s.lines = {{0, 0}};
       s.volume = true;
       break;
@@ -80,7 +84,8 @@ PaneSpec paneSpec(IndicatorId id, const IndicatorParams& params) {
       s.levels = {20, 50, 80};
       s.bandSlot = 0;
       break;
-    case IndicatorId::roc: case IndicatorId::mom:
+    case IndicatorId::roc:
+    case IndicatorId::mom:
       s.lines = {{0, 0}};
       s.levels = {0};
       break;
@@ -128,7 +133,8 @@ void paneRange(const PaneSpec& spec, const IndicatorResult& r, const ChartLayout
   pane.max = high + widen;
 }
 
-void paintHistogram(QPainter& p, const PaintKit& kit, const Column& values, const ChartLayout& layout, const PaneRegion& pane) {
+void paintHistogram(QPainter& p, const PaintKit& kit, const Column& values, const ChartLayout& layout,
+                    const PaneRegion& pane) {
   const double width = std::max(1.0, 0.6 * layout.slotWidth);
   const double zero = pane.y(0);
   double previous = std::numeric_limits<double>::quiet_NaN();
@@ -144,7 +150,8 @@ void paintHistogram(QPainter& p, const PaintKit& kit, const Column& values, cons
     const double y = pane.y(v);
     const double top = std::min(y, zero);
     const double height = std::max(0.5, std::fabs(y - zero));
-    p.fillRect(QRectF(x - width / 2, top, width, height), toQColor(kit.colors[v >= 0 ? kColorUp : kColorDown], growing ? 200 : 90));
+    p.fillRect(QRectF(x - width / 2, top, width, height),
+               toQColor(kit.colors[v >= 0 ? kColorUp : kColorDown], growing ? 200 : 90));
   }
 }
 

@@ -12,8 +12,8 @@ namespace pv {
 namespace {
 
 QFont chartFont(double pixels, bool bold) {
-  static const QString family = QFontDatabase::hasFamily(QStringLiteral("Segoe UI")) ? QStringLiteral("Segoe UI")
-                                                                                    : QStringLiteral("sans-serif");
+  static const QString family =
+      QFontDatabase::hasFamily(QStringLiteral("Segoe UI")) ? QStringLiteral("Segoe UI") : QStringLiteral("sans-serif");
   QFont font(family);
   font.setPixelSize(static_cast<int>(std::lround(pixels)));
   font.setBold(bold);
@@ -118,8 +118,8 @@ void drawLine(QPainter& painter, const std::vector<LinePoint>& points, const Pan
   flush();
 }
 
-void drawSeriesLine(QPainter& painter, std::span<const double> values, const ChartLayout& layout, const PaneRegion& pane,
-                    std::vector<LinePoint>& scratch) {
+void drawSeriesLine(QPainter& painter, std::span<const double> values, const ChartLayout& layout,
+                    const PaneRegion& pane, std::vector<LinePoint>& scratch) {
   columnLine(values, layout.first, layout.count, layout.plot.left(), layout.slotWidth, scratch);
   drawLine(painter, scratch, pane, layout.slotWidth < kDenseSlotWidth);
 }
@@ -137,8 +137,8 @@ QString paneValueText(const PaneRegion& pane, double value) {
   return qtext(pane.volumeFormat ? signedVolumeText(value) : indicatorValueText(value));
 }
 
-void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane, int ticks,
-                    double inset, const std::vector<double>& avoid) {
+void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
+                    int ticks, double inset, const std::vector<double>& avoid) {
   const double low = pane.log ? std::exp(pane.min) : pane.min;
   const double high = pane.log ? std::exp(pane.max) : pane.max;
   painter.setFont(kit.axis);
@@ -148,7 +148,8 @@ void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& l
     if (y < pane.top + inset || y > pane.bottom - (pane.indicator < 0 ? inset : 2)) continue;
     painter.setPen(QPen(kit.grid, 1));
     painter.drawLine(QPointF(layout.plot.left(), y), QPointF(layout.plot.right(), y));
-    if (std::any_of(avoid.begin(), avoid.end(), [&](double level) { return std::fabs(pane.y(level) - y) < 10; })) continue;
+    if (std::any_of(avoid.begin(), avoid.end(), [&](double level) { return std::fabs(pane.y(level) - y) < 10; }))
+      continue;
     painter.setPen(kit.secondary);
     const QString label = pane.percent ? QString::asprintf("%+.1f%%", v) : paneValueText(pane, v);
     drawTextAt(painter, layout.plot.right() + 6, y, label);

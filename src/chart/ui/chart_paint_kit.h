@@ -33,8 +33,8 @@ struct PaintKit {
 // pixel column) are drawn as each column's extent.
 void drawLine(QPainter& painter, const std::vector<LinePoint>& points, const PaneRegion& pane, bool dense);
 // The line of values over the visible bars, with dense bars reduced per pixel column.
-void drawSeriesLine(QPainter& painter, std::span<const double> values, const ChartLayout& layout, const PaneRegion& pane,
-                    std::vector<LinePoint>& scratch);
+void drawSeriesLine(QPainter& painter, std::span<const double> values, const ChartLayout& layout,
+                    const PaneRegion& pane, std::vector<LinePoint>& scratch);
 // Text right of x, vertically centred on y.
 void drawTextAt(QPainter& painter, double x, double y, const QString& text);
 double textWidth(const QFont& font, const QString& text);
@@ -50,8 +50,8 @@ void paintPaneLegend(QPainter& painter, const PaintKit& kit, const ChartScene& s
                      const ChartLayout& layout, std::size_t bar);
 // Grid lines and labels of a value axis over [pane.top, pane.bottom]; no label within 10 px of
 // a value in `avoid` (reference levels, the last price's tag).
-void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane, int ticks,
-                    double inset, const std::vector<double>& avoid);
+void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
+                    int ticks, double inset, const std::vector<double>& avoid);
 // The value text of a pane for the crosshair and the legends.
 QString paneValueText(const PaneRegion& pane, double value);
 

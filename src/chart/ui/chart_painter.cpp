@@ -133,7 +133,8 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   p.drawEllipse(gear.center(), 3, 3);
   for (int k = 0; k < 8; ++k) {
     const double a = k * M_PI / 4;
-    p.drawLine(gear.center() + QPointF(std::cos(a) * 5, std::sin(a) * 5), gear.center() + QPointF(std::cos(a) * 8, std::sin(a) * 8));
+    p.drawLine(gear.center() + QPointF(std::cos(a) * 5, std::sin(a) * 5),
+               gear.center() + QPointF(std::cos(a) * 8, std::sin(a) * 8));
   }
   row.limit(gear.left() - 6);
   const auto closeRow = [&] {
@@ -180,8 +181,8 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   triangle.closeSubpath();
   p.fillPath(triangle, kit.text);
   x = row.separator(menu.right());
-  const QRectF pencil = row.add(x, 32, kHitPencil, 0,
-                                s.drawBar ? QStringLiteral("Hide drawing tools") : QStringLiteral("Show drawing tools"));
+  const QRectF pencil = row.add(
+      x, 32, kHitPencil, 0, s.drawBar ? QStringLiteral("Hide drawing tools") : QStringLiteral("Show drawing tools"));
   if (pencil.isNull()) return closeRow();
   if (s.drawBar && scene.drawings) row.highlight(pencil);
   p.setPen(QPen(kit.text, 1.4));
@@ -225,7 +226,8 @@ void paintBottomBar(QPainter& p, const PaintKit& kit, const ChartScene& scene, C
   const bool on = scene.doc->settings().logScale;
   const double logWidth = textWidth(on ? kit.smallBold : kit.small, log) + 16;
   if (x + 12 + logWidth <= size.width() - 6) {
-    const QRectF rect = row.add(size.width() - 6 - logWidth, logWidth, kHitLog, 0, QStringLiteral("Logarithmic price scale"));
+    const QRectF rect =
+        row.add(size.width() - 6 - logWidth, logWidth, kHitLog, 0, QStringLiteral("Logarithmic price scale"));
     if (on) row.highlight(rect);
     p.setFont(on ? kit.smallBold : kit.small);
     p.setPen(kit.text);
@@ -266,7 +268,8 @@ double paintPriceBox(QPainter& p, const PaintKit& kit, const CChartDoc& doc, dou
   p.setPen(kit.text);
   p.drawText(QRectF(left, top, priceWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, price);
   if (doc.failed()) {
-    const QString offline = QStringLiteral("Offline \u2013 cached ") + qtext(formatLocalTime(s->fetched, "%m/%d %H:%M"));
+    const QString offline =
+        QStringLiteral("Offline \u2013 cached ") + qtext(formatLocalTime(s->fetched, "%m/%d %H:%M"));
     p.setFont(kit.axis);
     p.setPen(kOfflineColor);
     const double w = textWidth(kit.axis, offline);
@@ -311,7 +314,8 @@ void paintTimeAxis(QPainter& p, const PaintKit& kit, const ChartScene& scene, co
         // Centred on its line, but never cut by the window's left edge.
         const QString label = qtext(timeLabelText(s, s.bars[i].time, mode));
         const double w = textWidth(kit.axis, label);
-        p.drawText(QRectF(std::max(x - w / 2, 2.0), layout.plot.bottom() + 4, w + 2, 14), Qt::AlignLeft | Qt::AlignTop, label);
+        p.drawText(QRectF(std::max(x - w / 2, 2.0), layout.plot.bottom() + 4, w + 2, 14), Qt::AlignLeft | Qt::AlignTop,
+                   label);
         previousX = x;
       }
     }
@@ -331,7 +335,8 @@ std::vector<IndicatorId> paneIndicators(const ChartScene& scene) {
 }
 
 int extraSlots(const ChartScene& scene, const QuoteSeries& s) {
-  if (!scene.doc->comparisons().empty() || !scene.indicators || !scene.doc->settings().isOn(IndicatorId::ichimoku)) return 0;
+  if (!scene.doc->comparisons().empty() || !scene.indicators || !scene.doc->settings().isOn(IndicatorId::ichimoku))
+    return 0;
   const IndicatorResult* cloud = scene.indicators->result(IndicatorId::ichimoku);
   if (!cloud || scene.indicators->barCount() != s.bars.size()) return 0;
   return scene.window.first + scene.window.count == s.bars.size() ? std::max(cloud->shift, 0) : 0;
@@ -348,7 +353,8 @@ void paintCrosshair(QPainter& p, const PaintKit& kit, const ChartScene& scene, c
   const QString date = qtext(barDateText(s, s.bars[static_cast<std::size_t>(hover.bar)].time,
                                          isIntradayInterval(scene.doc->settings().interval)));
   const double dw = textWidth(kit.axis, date) + 12;
-  const QRectF dateBox(std::clamp(x - dw / 2, layout.plot.left(), layout.plot.right() - dw), layout.plot.bottom() + 2, dw, 18);
+  const QRectF dateBox(std::clamp(x - dw / 2, layout.plot.left(), layout.plot.right() - dw), layout.plot.bottom() + 2,
+                       dw, 18);
   p.fillRect(dateBox, kLabelBox);
   p.setPen(Qt::white);
   p.drawText(dateBox, Qt::AlignCenter, date);
@@ -384,7 +390,8 @@ void paintDataBox(QPainter& p, const PaintKit& kit, const ChartScene& scene, con
   put(qtext(barDateText(s, b.time, isIntradayInterval(scene.doc->settings().interval))), kit.text);
   const std::pair<const char*, double> values[] = {{"O", b.open}, {"H", b.high}, {"L", b.low}, {"C", b.close}};
   for (const auto& [label, value] : values) {
-    if (!fits(textWidth(kit.small, QString::fromLatin1(label)) + 3 + textWidth(kit.small, qtext(priceText(value))))) return;
+    if (!fits(textWidth(kit.small, QString::fromLatin1(label)) + 3 + textWidth(kit.small, qtext(priceText(value)))))
+      return;
     p.setPen(kit.secondary);
     p.drawText(QRectF(x, top, 20, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(label));
     x += textWidth(kit.small, QString::fromLatin1(label)) + 3;
@@ -427,7 +434,8 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   }
   layout.first = scene.window.first;
   layout.count = scene.window.count;
-  layout.slotWidth = layout.plot.width() / static_cast<double>(layout.count + static_cast<std::size_t>(extraSlots(scene, *series)));
+  layout.slotWidth =
+      layout.plot.width() / static_cast<double>(layout.count + static_cast<std::size_t>(extraSlots(scene, *series)));
   layout.hasPlot = true;
 
   const std::vector<IndicatorId> panes = paneIndicators(scene);

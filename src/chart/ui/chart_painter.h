@@ -18,8 +18,22 @@ struct TradeMark;
 
 // What a click on a painted button does.
 enum HitKind {
-  kHitSymbol = 1, kHitCompare, kHitInterval, kHitStyle, kHitIndicators, kHitGear, kHitRange, kHitLog, kHitTool,
-  kHitToolGroup, kHitMagnet, kHitShowDrawings, kHitRemoveDrawings, kHitPencil, kHitScroll, kHitBrand,
+  kHitSymbol = 1,
+  kHitCompare,
+  kHitInterval,
+  kHitStyle,
+  kHitIndicators,
+  kHitGear,
+  kHitRange,
+  kHitLog,
+  kHitTool,
+  kHitToolGroup,
+  kHitMagnet,
+  kHitShowDrawings,
+  kHitRemoveDrawings,
+  kHitPencil,
+  kHitScroll,
+  kHitBrand,
 };
 
 struct HitRegion {
@@ -49,9 +63,9 @@ struct PaneRegion {
 
 // Where everything landed in the last paint, in 96-DPI pixels.
 struct ChartLayout {
-  bool hasPlot = false;   // a series is drawn (not a state message)
-  QRectF plot;            // all panes, without the axes
-  QRectF chartArea;       // from the chart area's top to the time axis' bottom
+  bool hasPlot = false;  // a series is drawn (not a state message)
+  QRectF plot;           // all panes, without the axes
+  QRectF chartArea;      // from the chart area's top to the time axis' bottom
   QRectF pricePane;
   double slotWidth = 0;
   std::size_t first = 0, count = 0;

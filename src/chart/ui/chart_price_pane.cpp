@@ -81,7 +81,8 @@ ComparisonLines comparisonLines(const ChartScene& scene, const ChartLayout& layo
 }
 
 // The price axis' ends from the visible values.
-void priceScale(const ChartScene& scene, const ChartLayout& layout, const ComparisonLines* comparison, PaneRegion& pane) {
+void priceScale(const ChartScene& scene, const ChartLayout& layout, const ComparisonLines* comparison,
+                PaneRegion& pane) {
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
   const auto take = [&](double v) {
@@ -98,8 +99,10 @@ void priceScale(const ChartScene& scene, const ChartLayout& layout, const Compar
     const int style = scene.doc->settings().style;
     const bool closes = style == kStyleLine || style == kStyleArea || style == kStyleBaseline;
     for (std::size_t i = layout.first; i < end; ++i) {
-      if (closes) take(bars[i].close);
-      else take(bars[i].low), take(bars[i].high);
+      if (closes)
+        take(bars[i].close);
+      else
+        take(bars[i].low), take(bars[i].high);
     }
     const auto takeLine = [&](const IndicatorResult* r, std::size_t line) {
       if (!r || line >= r->lines.size()) return;
@@ -200,8 +203,10 @@ void paintBars(QPainter& p, const PaintKit& kit, const ChartScene& scene, const 
   for (const LinePoint& pt : scratch) {
     if (std::isnan(pt.v)) continue;
     const QPointF at(pt.x, pane.y(pt.v));
-    if (open) path.lineTo(at);
-    else path.moveTo(at);
+    if (open)
+      path.lineTo(at);
+    else
+      path.moveTo(at);
     open = true;
   }
   const bool dense = w < kDenseSlotWidth;
@@ -236,9 +241,10 @@ void paintBars(QPainter& p, const PaintKit& kit, const ChartScene& scene, const 
     QColor color;
     double from, to;
     bool above;
-  } halves[] = {{QRectF(QPointF(layout.plot.left(), pane.top), QPointF(layout.plot.right(), base)), kit.up, pane.top, base, true},
-                {QRectF(QPointF(layout.plot.left(), base), QPointF(layout.plot.right(), pane.bottom)), kit.down, base,
-                 pane.bottom, false}};
+  } halves[] = {
+      {QRectF(QPointF(layout.plot.left(), pane.top), QPointF(layout.plot.right(), base)), kit.up, pane.top, base, true},
+      {QRectF(QPointF(layout.plot.left(), base), QPointF(layout.plot.right(), pane.bottom)), kit.down, base,
+       pane.bottom, false}};
   for (const auto& half : halves) {
     p.save();
     p.setClipRect(half.clip, Qt::IntersectClip);
@@ -278,7 +284,8 @@ void paintVolume(QPainter& p, const PaintKit& kit, const ChartScene& scene, cons
       const double x = std::floor(columnX) + 0.5;
       (columnUp ? upLines : downLines) << QLineF(x, pane.bottom - columnHeight, x, pane.bottom);
     } else {
-      p.fillRect(QRectF(columnX - width / 2, pane.bottom - columnHeight, width, columnHeight), columnUp ? upColor : downColor);
+      p.fillRect(QRectF(columnX - width / 2, pane.bottom - columnHeight, width, columnHeight),
+                 columnUp ? upColor : downColor);
     }
     columnHeight = 0;
   };
@@ -365,8 +372,9 @@ void paintOverlays(QPainter& p, const PaintKit& kit, const ChartScene& scene, co
     const IndicatorResult* r = overlay(scene, id);
     if (!r) continue;
     const QColor fill = kit.slot(id, 1, 22);
-    fillBetween(p, layout, layout.count, [r](std::size_t i) { return r->lines[1][i]; },
-                [r](std::size_t i) { return r->lines[2][i]; }, [fill](double, double) { return fill; }, pane);
+    fillBetween(
+        p, layout, layout.count, [r](std::size_t i) { return r->lines[1][i]; },
+        [r](std::size_t i) { return r->lines[2][i]; }, [fill](double, double) { return fill; }, pane);
     p.setPen(QPen(kit.slot(id, 0, 200), 1));
     for (const Column& line : r->lines) drawSeriesLine(p, line, layout, pane, scratch);
   }
@@ -378,9 +386,11 @@ void paintOverlays(QPainter& p, const PaintKit& kit, const ChartScene& scene, co
       return [&, line](std::size_t i) { return i >= shift && i - shift < bars ? cloud->lines[line][i - shift] : kNaN; };
     };
     const QColor upFill = withAlpha(kit.up, 38), downFill = withAlpha(kit.down, 38);
-    fillBetween(p, layout, slotCount, shifted(2), shifted(3), [&](double a, double b) { return a >= b ? upFill : downFill; },
-                pane);
-    std::vector<double> spanA(layout.first + slotCount, kNaN), spanB(layout.first + slotCount, kNaN), lagging(layout.first + slotCount, kNaN);
+    fillBetween(
+        p, layout, slotCount, shifted(2), shifted(3), [&](double a, double b) { return a >= b ? upFill : downFill; },
+        pane);
+    std::vector<double> spanA(layout.first + slotCount, kNaN), spanB(layout.first + slotCount, kNaN),
+        lagging(layout.first + slotCount, kNaN);
     for (std::size_t i = layout.first; i < layout.first + slotCount; ++i) {
       spanA[i] = shifted(2)(i);
       spanB[i] = shifted(3)(i);
@@ -457,15 +467,17 @@ void paintOverlays(QPainter& p, const PaintKit& kit, const ChartScene& scene, co
 // The visible bar an event of day `day` belongs to, or -1.
 long eventBar(const QuoteSeries& s, const ChartLayout& layout, std::int64_t day, int lengthDays) {
   const std::size_t end = layout.first + layout.count;
-  const auto it = std::upper_bound(s.bars.begin() + static_cast<long>(layout.first), s.bars.begin() + static_cast<long>(end),
-                                   day, [&s](std::int64_t d, const Bar& b) { return d < exchangeDay(s, b.time); });
+  const auto it =
+      std::upper_bound(s.bars.begin() + static_cast<long>(layout.first), s.bars.begin() + static_cast<long>(end), day,
+                       [&s](std::int64_t d, const Bar& b) { return d < exchangeDay(s, b.time); });
   if (it == s.bars.begin() + static_cast<long>(layout.first)) return -1;
   const auto bar = static_cast<std::size_t>(it - s.bars.begin()) - 1;
   if ((bar == layout.first || bar == end - 1) && day > exchangeDay(s, s.bars[bar].time) + 7 * lengthDays) return -1;
   return static_cast<long>(bar);
 }
 
-void paintEvents(QPainter& p, const PaintKit& kit, const ChartScene& scene, const ChartLayout& layout, const PaneRegion& pane) {
+void paintEvents(QPainter& p, const PaintKit& kit, const ChartScene& scene, const ChartLayout& layout,
+                 const PaneRegion& pane) {
   const QuoteSeries& s = *scene.doc->series();
   const int length = barDays(scene.doc->settings().interval);
   p.setFont(kit.axis);
@@ -496,8 +508,8 @@ void paintTrades(QPainter& p, const PaintKit& kit, const ChartScene& scene, Char
   std::map<std::size_t, Marks> byBar;
   for (const TradeMark& t : *scene.trades) {
     if (t.day < firstDay || t.day > lastDay) continue;
-    const auto it = std::upper_bound(s.bars.begin() + static_cast<long>(layout.first), s.bars.begin() + static_cast<long>(end),
-                                     static_cast<std::int64_t>(t.day),
+    const auto it = std::upper_bound(s.bars.begin() + static_cast<long>(layout.first),
+                                     s.bars.begin() + static_cast<long>(end), static_cast<std::int64_t>(t.day),
                                      [&s](std::int64_t d, const Bar& b) { return d < exchangeDay(s, b.time); });
     if (it == s.bars.begin() + static_cast<long>(layout.first)) continue;
     Marks& marks = byBar[static_cast<std::size_t>(it - s.bars.begin()) - 1];
@@ -574,7 +586,8 @@ void paintPricePane(QPainter& p, const PaintKit& kit, const ChartScene& scene, C
   paintLastPrice(p, kit, scene, layout, pane);
 }
 
-void paintPriceLegend(QPainter& p, const PaintKit& kit, const ChartScene& scene, const ChartLayout& layout, std::size_t bar) {
+void paintPriceLegend(QPainter& p, const PaintKit& kit, const ChartScene& scene, const ChartLayout& layout,
+                      std::size_t bar) {
   const PaneRegion& pane = layout.panes.front();
   double x = layout.plot.left() + 10;
   double y = pane.top + 10;
@@ -626,7 +639,9 @@ void paintPriceLegend(QPainter& p, const PaintKit& kit, const ChartScene& scene,
     const IndicatorResult* r = isPaneIndicator(id) ? nullptr : overlay(scene, id);
     if (!r) continue;
     switch (id) {
-      case IndicatorId::bollinger: case IndicatorId::keltner: case IndicatorId::donchian:
+      case IndicatorId::bollinger:
+      case IndicatorId::keltner:
+      case IndicatorId::donchian:
         entry(label(id) + QStringLiteral("  ") + value(r->lines[1][bar]) + QLatin1Char(' ') + value(r->lines[0][bar]) +
                   QLatin1Char(' ') + value(r->lines[2][bar]),
               kit.slot(id, 0));
@@ -635,7 +650,8 @@ void paintPriceLegend(QPainter& p, const PaintKit& kit, const ChartScene& scene,
         entry(label(id) + QStringLiteral("  ") + value(r->lines[0][bar]) + QLatin1Char(' ') + value(r->lines[1][bar]),
               kit.slot(id, 0));
         break;
-      case IndicatorId::psar: case IndicatorId::superTrend:
+      case IndicatorId::psar:
+      case IndicatorId::superTrend:
         entry(label(id) + QStringLiteral("  ") + value(r->lines[0][bar]), kit.slot(id, r->lines[1][bar] > 0 ? 0 : 1));
         break;
       case IndicatorId::pivots: {

@@ -58,23 +58,35 @@ const std::vector<FieldInfo>& fieldsOf(IndicatorId id) {
       {{"Period", K::ema, 1}},
       {{"Period", K::intParam, i(P::bbPeriod)}, {"Std dev", K::realParam, r(RealParam::bbMult)}},
       {},
-      {{"Period", K::intParam, i(P::rsiPeriod)}, {"Upper", K::intParam, i(P::rsiUpper)}, {"Lower", K::intParam, i(P::rsiLower)}},
-      {{"Fast", K::intParam, i(P::macdFast)}, {"Slow", K::intParam, i(P::macdSlow)}, {"Signal", K::intParam, i(P::macdSignal)}},
+      {{"Period", K::intParam, i(P::rsiPeriod)},
+       {"Upper", K::intParam, i(P::rsiUpper)},
+       {"Lower", K::intParam, i(P::rsiLower)}},
+      {{"Fast", K::intParam, i(P::macdFast)},
+       {"Slow", K::intParam, i(P::macdSlow)},
+       {"Signal", K::intParam, i(P::macdSignal)}},
       {{"%K", K::intParam, i(P::stochFastK)}, {"%D", K::intParam, i(P::stochFastD)}},
-      {{"%K", K::intParam, i(P::stochSlowK)}, {"%D", K::intParam, i(P::stochSlowD)}, {"Smooth", K::intParam, i(P::stochSlowSmooth)}},
+      {{"%K", K::intParam, i(P::stochSlowK)},
+       {"%D", K::intParam, i(P::stochSlowD)},
+       {"Smooth", K::intParam, i(P::stochSlowSmooth)}},
       {{"Period", K::intParam, i(P::atrPeriod)}},
       {{"Period", K::intParam, i(P::willRPeriod)}},
       {{"Period", K::intParam, i(P::wmaPeriod)}},
       {{"Period", K::intParam, i(P::hmaPeriod)}},
-      {{"Period", K::intParam, i(P::kcPeriod)}, {"Mult", K::realParam, r(RealParam::kcMult)}, {"ATR", K::intParam, i(P::kcAtr)}},
+      {{"Period", K::intParam, i(P::kcPeriod)},
+       {"Mult", K::realParam, r(RealParam::kcMult)},
+       {"ATR", K::intParam, i(P::kcAtr)}},
       {{"Period", K::intParam, i(P::dcPeriod)}},
-      {{"Tenkan", K::intParam, i(P::ichiTenkan)}, {"Kijun", K::intParam, i(P::ichiKijun)}, {"Span B", K::intParam, i(P::ichiSpanB)}},
+      {{"Tenkan", K::intParam, i(P::ichiTenkan)},
+       {"Kijun", K::intParam, i(P::ichiKijun)},
+       {"Span B", K::intParam, i(P::ichiSpanB)}},
       {{"Step", K::realParam, r(RealParam::sarStep)}, {"Max", K::realParam, r(RealParam::sarMax)}},
       {{"ATR", K::intParam, i(P::stAtr)}, {"Factor", K::realParam, r(RealParam::stFactor)}},
       {{"Type", K::pivotType, 0}, {"Period", K::pivotPeriod, 0}},
       {{"DI", K::intParam, i(P::adxDi)}, {"ADX", K::intParam, i(P::adxSmooth)}},
       {},
-      {{"Length", K::intParam, i(P::stochRsiLen)}, {"%K", K::intParam, i(P::stochRsiK)}, {"%D", K::intParam, i(P::stochRsiD)}},
+      {{"Length", K::intParam, i(P::stochRsiLen)},
+       {"%K", K::intParam, i(P::stochRsiK)},
+       {"%D", K::intParam, i(P::stochRsiD)}},
       {{"Period", K::intParam, i(P::cciPeriod)}},
       {{"Period", K::intParam, i(P::mfiPeriod)}},
       {{"Period", K::intParam, i(P::rocPeriod)}},
@@ -112,7 +124,9 @@ class ColorButton final : public QPushButton {
 // The sample chart of the Colors page, in the colours being edited.
 class SchemePreview final : public QWidget {
  public:
-  SchemePreview(const ChartColors& colors, QWidget* parent) : QWidget(parent), m_colors(colors) { setMinimumSize(320, 150); }
+  SchemePreview(const ChartColors& colors, QWidget* parent) : QWidget(parent), m_colors(colors) {
+    setMinimumSize(320, 150);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -140,7 +154,8 @@ class SchemePreview final : public QWidget {
       const QColor color = toQColor(m_colors[up ? kColorUp : kColorDown]);
       p.setPen(QPen(color, 1));
       p.drawLine(QPointF(x, y(c.high)), QPointF(x, y(c.low)));
-      p.fillRect(QRectF(x - slot * 0.3, y(std::max(c.open, c.close)), slot * 0.6, std::fabs(y(c.open) - y(c.close))), color);
+      p.fillRect(QRectF(x - slot * 0.3, y(std::max(c.open, c.close)), slot * 0.6, std::fabs(y(c.open) - y(c.close))),
+                 color);
       const double volume = 6 + (i * 7 % 13);
       p.fillRect(QRectF(x - slot * 0.3, r.height() - volume - 2, slot * 0.6, volume),
                  toQColor(m_colors.slot(IndicatorId::volume, up ? 0 : 1)));
@@ -323,7 +338,8 @@ QWidget* CSettingsDlg::indicatorPage(bool panes) {
     const auto id = static_cast<IndicatorId>(i);
     IndicatorControls& c = m_indicators[i];
     c.tab = panes ? kPanesTab : kOverlaysTab;
-    c.on = new QCheckBox(QString::fromLatin1(indicatorDisplayName(id).data(), static_cast<int>(indicatorDisplayName(id).size())), inner);
+    c.on = new QCheckBox(
+        QString::fromLatin1(indicatorDisplayName(id).data(), static_cast<int>(indicatorDisplayName(id).size())), inner);
     grid->addWidget(c.on, row, 0);
     int column = 1;
     for (const FieldInfo& f : fieldsOf(id)) {
@@ -331,10 +347,11 @@ QWidget* CSettingsDlg::indicatorPage(bool panes) {
       QWidget* field = nullptr;
       if (f.kind == FieldKind::pivotType || f.kind == FieldKind::pivotPeriod) {
         auto* combo = new QComboBox(inner);
-        combo->addItems(f.kind == FieldKind::pivotType
-                            ? QStringList{QStringLiteral("Classic"), QStringLiteral("Fibonacci"), QStringLiteral("Camarilla")}
-                            : QStringList{QStringLiteral("Auto"), QStringLiteral("Day"), QStringLiteral("Week"),
-                                          QStringLiteral("Month"), QStringLiteral("Year")});
+        combo->addItems(
+            f.kind == FieldKind::pivotType
+                ? QStringList{QStringLiteral("Classic"), QStringLiteral("Fibonacci"), QStringLiteral("Camarilla")}
+                : QStringList{QStringLiteral("Auto"), QStringLiteral("Day"), QStringLiteral("Week"),
+                              QStringLiteral("Month"), QStringLiteral("Year")});
         field = combo;
       } else {
         auto* edit = new QLineEdit(inner);
@@ -366,8 +383,10 @@ QWidget* CSettingsDlg::indicatorPage(bool panes) {
 QWidget* CSettingsDlg::printingPage() {
   auto* page = new QWidget(this);
   auto* layout = new QVBoxLayout(page);
-  m_printLight = new QCheckBox(QStringLiteral("Print in the Light color scheme (saves ink; recommended with dark schemes)"), page);
-  m_printHeader = new QCheckBox(QStringLiteral("Print a header and footer (symbol, interval, range, date, page numbers)"), page);
+  m_printLight =
+      new QCheckBox(QStringLiteral("Print in the Light color scheme (saves ink; recommended with dark schemes)"), page);
+  m_printHeader =
+      new QCheckBox(QStringLiteral("Print a header and footer (symbol, interval, range, date, page numbers)"), page);
   m_printLandscape = new QCheckBox(QStringLiteral("Landscape page orientation by default"), page);
   layout->addWidget(m_printLight);
   layout->addWidget(m_printHeader);
@@ -394,7 +413,8 @@ void CSettingsDlg::loadControls() {
     const std::vector<FieldInfo>& fields = fieldsOf(id);
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (auto* combo = qobject_cast<QComboBox*>(c.fields[f]))
-        combo->setCurrentIndex(m_copy.params.get(fields[f].kind == FieldKind::pivotType ? IntParam::pivotType : IntParam::pivotPeriod));
+        combo->setCurrentIndex(
+            m_copy.params.get(fields[f].kind == FieldKind::pivotType ? IntParam::pivotType : IntParam::pivotPeriod));
       else
         static_cast<QLineEdit*>(c.fields[f])->setText(fieldText(m_copy, fields[f]));
     }
@@ -432,7 +452,8 @@ bool CSettingsDlg::readControls() {
     for (std::size_t f = 0; f < fields.size(); ++f) {
       const FieldInfo& info = fields[f];
       if (auto* combo = qobject_cast<QComboBox*>(c.fields[f])) {
-        result.params.set(info.kind == FieldKind::pivotType ? IntParam::pivotType : IntParam::pivotPeriod, combo->currentIndex());
+        result.params.set(info.kind == FieldKind::pivotType ? IntParam::pivotType : IntParam::pivotPeriod,
+                          combo->currentIndex());
         continue;
       }
       auto* edit = static_cast<QLineEdit*>(c.fields[f]);
@@ -452,7 +473,8 @@ bool CSettingsDlg::readControls() {
         m_tabs->setCurrentIndex(c.tab);
         QMessageBox::information(this, appTitle(),
                                  QStringLiteral("Please enter a number for ") +
-                                     QString::fromLatin1(indicatorDisplayName(id).data(), static_cast<int>(indicatorDisplayName(id).size())) +
+                                     QString::fromLatin1(indicatorDisplayName(id).data(),
+                                                         static_cast<int>(indicatorDisplayName(id).size())) +
                                      QLatin1Char('.'));
         edit->setFocus();
         edit->selectAll();
@@ -475,8 +497,10 @@ void CSettingsDlg::applyToPanel() {
 void CSettingsDlg::accept() {
   if (!readControls()) return;
   ChartDefaults& defaults = chartDefaults();
-  if (m_doc) m_doc->ApplySettings(m_copy);
-  else m_store.writeText(kChartPanelSection, "Settings", SettingsToText(m_copy));
+  if (m_doc)
+    m_doc->ApplySettings(m_copy);
+  else
+    m_store.writeText(kChartPanelSection, "Settings", SettingsToText(m_copy));
   if (m_alsoDefaults->isChecked()) SaveChartDefaults(defaults, m_store, m_copy, unixNow());
   SavePrintOptions(defaults, m_store, m_print);
   QDialog::accept();
@@ -492,7 +516,8 @@ void CSettingsDlg::rememberPlacement() {
   m_store.writeNumber(kChartSettingsSection, "DialogTab", static_cast<std::uint32_t>(g_lastTab));
   if (isMinimized()) return;
   const QPoint corner = pos();
-  m_store.writeText(kChartSettingsSection, "DialogPos", QString::asprintf("%d,%d", corner.x(), corner.y()).toStdString());
+  m_store.writeText(kChartSettingsSection, "DialogPos",
+                    QString::asprintf("%d,%d", corner.x(), corner.y()).toStdString());
 }
 
 }  // namespace pv

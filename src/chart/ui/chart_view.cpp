@@ -52,11 +52,14 @@ const std::vector<MenuGroup>& menuGroups() {
   return groups;
 }
 
-QString menuText(const std::string& label) { return QString::fromStdString(label).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+QString menuText(const std::string& label) {
+  return QString::fromStdString(label).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 }  // namespace
 
-CChartView::CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, SettingsStore& settings, QWidget* parent)
+CChartView::CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, SettingsStore& settings,
+                       QWidget* parent)
     : QWidget(parent), m_doc(std::move(doc)), m_loader(loader), m_settings(settings), m_scrollTimer(new QTimer(this)) {
   setObjectName(QStringLiteral("chartView"));
   setMouseTracking(true);
@@ -204,18 +207,24 @@ void CChartView::updateTooltip(QPointF position) {
   if (m_hover.hotRegion == m_tipRegion && trade == m_tipTrade) return;
   m_tipRegion = m_hover.hotRegion;
   m_tipTrade = trade;
-  m_tipText = m_tipRegion >= 0  ? m_layout.hits[static_cast<std::size_t>(m_tipRegion)].tip
-              : trade >= 0      ? m_layout.tradeTips[static_cast<std::size_t>(trade)].text
-                                : QString();
-  if (m_tipText.isEmpty()) QToolTip::hideText();
-  else QToolTip::showText(mapToGlobal(position.toPoint()), m_tipText, this);
+  m_tipText = m_tipRegion >= 0 ? m_layout.hits[static_cast<std::size_t>(m_tipRegion)].tip
+              : trade >= 0     ? m_layout.tradeTips[static_cast<std::size_t>(trade)].text
+                               : QString();
+  if (m_tipText.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(mapToGlobal(position.toPoint()), m_tipText, this);
 }
 
 void CChartView::updateCursor(QPointF position) {
-  if (m_panning) setCursor(Qt::ClosedHandCursor);
-  else if (m_hover.hotRegion >= 0) setCursor(Qt::PointingHandCursor);
-  else if (hasBars() && m_layout.plot.contains(position)) setCursor(Qt::CrossCursor);
-  else unsetCursor();
+  if (m_panning)
+    setCursor(Qt::ClosedHandCursor);
+  else if (m_hover.hotRegion >= 0)
+    setCursor(Qt::PointingHandCursor);
+  else if (hasBars() && m_layout.plot.contains(position))
+    setCursor(Qt::CrossCursor);
+  else
+    unsetCursor();
 }
 
 void CChartView::mouseMoveEvent(QMouseEvent* event) {
@@ -327,10 +336,14 @@ void CChartView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right:
       if (!ctrl) break;
       placeWindow();
-      scrollBy((event->key() == Qt::Key_Left ? -1 : 1) * static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, m_window.count / 10)));
+      scrollBy((event->key() == Qt::Key_Left ? -1 : 1) *
+               static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, m_window.count / 10)));
       return;
-    case Qt::Key_Up: case Qt::Key_Plus: case Qt::Key_Equal: zoom(kWheelZoomIn, 1); return;
-    case Qt::Key_Down: case Qt::Key_Minus: zoom(kWheelZoomOut, 1); return;
+    case Qt::Key_Up:
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoom(kWheelZoomIn, 1); return;
+    case Qt::Key_Down:
+    case Qt::Key_Minus: zoom(kWheelZoomOut, 1); return;
     default: break;
   }
   QWidget::keyPressEvent(event);
@@ -354,7 +367,8 @@ void CChartView::startScrollRepeat(int direction) {
   stopScrollRepeat();
   if (!hasBars()) return;
   placeWindow();
-  const bool possible = direction < 0 ? m_window.first > 0 : m_window.first + m_window.count < m_doc->series()->bars.size();
+  const bool possible =
+      direction < 0 ? m_window.first > 0 : m_window.first + m_window.count < m_doc->series()->bars.size();
   if (!possible) return;
   m_scrollDirection = direction;
   QToolTip::hideText();
@@ -476,12 +490,14 @@ void CChartView::showChartMenu(QPoint at) {
   };
   QMenu* intervals = menu.addMenu(QStringLiteral("&Interval"));
   for (int i = 0; i < static_cast<int>(IntervalTable.size()); ++i)
-    item(intervals, QString::fromLatin1(IntervalTable[static_cast<std::size_t>(i)].label), kChartInterval + i, i == s.interval);
+    item(intervals, QString::fromLatin1(IntervalTable[static_cast<std::size_t>(i)].label), kChartInterval + i,
+         i == s.interval);
   QMenu* ranges = menu.addMenu(QStringLiteral("&Range"));
   for (int i = 0; i < static_cast<int>(RangeTable.size()); ++i)
     item(ranges, QString::fromLatin1(RangeTable[static_cast<std::size_t>(i)].label), kChartRange + i, i == s.range);
   QMenu* styles = menu.addMenu(QStringLiteral("Chart &Style"));
-  for (int i = 0; i < kStyleCount; ++i) item(styles, QString::fromLatin1(chartStyleName(i)), kChartStyle + i, i == s.style);
+  for (int i = 0; i < kStyleCount; ++i)
+    item(styles, QString::fromLatin1(chartStyleName(i)), kChartStyle + i, i == s.style);
   QAction* indicators = menu.addAction(QStringLiteral("I&ndicators"));
   indicators->setData(-1);
   menu.addSeparator();
@@ -498,8 +514,10 @@ void CChartView::showChartMenu(QPoint at) {
   item(&menu, QStringLiteral("&Print Chart..."), kChartPrint, false, false)->setEnabled(false);
   QAction* picked = menu.exec(at);
   if (!picked) return;
-  if (picked == indicators) showIndicatorMenu(at);
-  else runCommand(picked->data().toInt());
+  if (picked == indicators)
+    showIndicatorMenu(at);
+  else
+    runCommand(picked->data().toInt());
 }
 
 void CChartView::contextMenuEvent(QContextMenuEvent* event) {

@@ -32,7 +32,8 @@ class CChartView final : public QWidget, public ChartDocView {
  public:
   static constexpr int kControlId = 19489;
 
-  CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, SettingsStore& settings, QWidget* parent = nullptr);
+  CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, SettingsStore& settings,
+             QWidget* parent = nullptr);
   ~CChartView() override;
 
   CChartDoc& doc() { return *m_doc; }

@@ -17,9 +17,10 @@ CNewChartDlg::CNewChartDlg(Mode mode, const std::string& symbol, QWidget* parent
   const QString current = QString::fromStdString(symbol);
   const bool compare = mode == Mode::compare;
   setWindowTitle(compare ? QStringLiteral("Compare With") : QStringLiteral("Change Symbol"));
-  auto* prompt = new QLabel(compare ? QStringLiteral("Compare ") + current + QStringLiteral(" with (e.g. ^GSPC, QQQ, DELL):")
-                                    : QStringLiteral("Show this chart for symbol (more symbols open new charts):"),
-                            this);
+  auto* prompt =
+      new QLabel(compare ? QStringLiteral("Compare ") + current + QStringLiteral(" with (e.g. ^GSPC, QQQ, DELL):")
+                         : QStringLiteral("Show this chart for symbol (more symbols open new charts):"),
+                 this);
   prompt->setBuddy(m_edit);
   if (!compare) m_edit->setText(current);
   m_edit->selectAll();
@@ -34,8 +35,8 @@ std::string CNewChartDlg::text() const { return m_edit->text().toStdString(); }
 
 void CNewChartDlg::accept() {
   if (ParseSymbolList(text()).empty()) {
-    QMessageBox::information(this, appTitle(),
-                             QStringLiteral("Please enter at least one valid stock symbol (letters, digits, . - ^ =)."));
+    QMessageBox::information(
+        this, appTitle(), QStringLiteral("Please enter at least one valid stock symbol (letters, digits, . - ^ =)."));
     m_edit->setFocus();
     return;
   }

@@ -39,17 +39,18 @@ inline std::string dailyChartBody(const std::string& symbol, int count, bool zer
     low += sep + num(std::min(o, c) - 0.8 + next());
     volume += sep + (zeroVolume ? std::string("0") : std::to_string(static_cast<long>(1500000 * (1.2 + next()))));
     if (i % 63 == 40)
-      dividends += std::string(dividends.empty() ? "" : ",") + "\"" + std::to_string(t) + "\":{\"amount\":0.5,\"date\":" +
-                   std::to_string(t) + "}";
-    if (i == 250) splits = "\"" + std::to_string(t) + "\":{\"date\":" + std::to_string(t) + ",\"numerator\":2,\"denominator\":1}";
+      dividends += std::string(dividends.empty() ? "" : ",") + "\"" + std::to_string(t) +
+                   "\":{\"amount\":0.5,\"date\":" + std::to_string(t) + "}";
+    if (i == 250)
+      splits = "\"" + std::to_string(t) + "\":{\"date\":" + std::to_string(t) + ",\"numerator\":2,\"denominator\":1}";
     price = c > 20 ? c : 40;
   }
-  return R"({"chart":{"result":[{"meta":{"currency":"USD","symbol":")" + symbol + R"(","exchangeName":"NMS","longName":")" +
-         symbol + R"( Corp","gmtoffset":-18000,"regularMarketPrice":)" + std::to_string(price) +
-         R"(,"previousClose":)" + std::to_string(price - 0.75) + R"(,"dataGranularity":"1d"},"timestamp":[)" + times +
-         R"(],"events":{"dividends":{)" + dividends + R"(},"splits":{)" + splits + R"(}},"indicators":{"quote":[{"open":[)" +
-         open + R"(],"high":[)" + high + R"(],"low":[)" + low + R"(],"close":[)" + close + R"(],"volume":[)" + volume +
-         R"(]}]}}],"error":null}})";
+  return R"({"chart":{"result":[{"meta":{"currency":"USD","symbol":")" + symbol +
+         R"(","exchangeName":"NMS","longName":")" + symbol + R"( Corp","gmtoffset":-18000,"regularMarketPrice":)" +
+         std::to_string(price) + R"(,"previousClose":)" + std::to_string(price - 0.75) +
+         R"(,"dataGranularity":"1d"},"timestamp":[)" + times + R"(],"events":{"dividends":{)" + dividends +
+         R"(},"splits":{)" + splits + R"(}},"indicators":{"quote":[{"open":[)" + open + R"(],"high":[)" + high +
+         R"(],"low":[)" + low + R"(],"close":[)" + close + R"(],"volume":[)" + volume + R"(]}]}}],"error":null}})";
 }
 
 // The service: NOPE does not exist, EMPTY has no bars, ONE a single bar, ZERO no volume, HALF
@@ -59,8 +60,9 @@ inline LocalHttpsServer::Handler chartService(const std::atomic<bool>& failing) 
     const std::string symbol = symbolOfTarget(request.target);
     if (failing) return ServerReply(500, {}, "<html>down</html>");
     if (symbol == "NOPE")
-      return ServerReply(404, {"Content-Type: application/json"},
-                         R"({"chart":{"result":null,"error":{"code":"Not Found","description":"No data found, symbol may be delisted"}}})");
+      return ServerReply(
+          404, {"Content-Type: application/json"},
+          R"({"chart":{"result":null,"error":{"code":"Not Found","description":"No data found, symbol may be delisted"}}})");
     if (symbol == "EMPTY") return ServerReply(200, {}, dailyChartBody(symbol, 0));
     if (symbol == "ONE") return ServerReply(200, {}, dailyChartBody(symbol, 1));
     if (symbol == "ZERO") return ServerReply(200, {}, dailyChartBody(symbol, 30, true));

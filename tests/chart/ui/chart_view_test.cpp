@@ -1,18 +1,18 @@
 // The chart panel's real view against the local HTTPS chart service, on the offscreen platform.
+#include "chart/ui/chart_view.h"
+#include "../../app/dialog_driver.h"
 #include "app/right_view.h"
 #include "chart/chart_defaults.h"
 #include "chart/chart_loader.h"
 #include "chart/loader_clock.h"
 #include "chart/ui/chart_panel.h"
 #include "chart/ui/chart_settings_dlg.h"
-#include "chart/ui/chart_view.h"
 #include "chart_server.h"
 #include "model/day_number.h"
 #include "model/settings_store.h"
 #include "net/test_clients.h"
 #include "platform/qt_ui_dispatcher.h"
 #include "support/temp_folder.h"
-#include "../../app/dialog_driver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,7 +203,9 @@ class ChartViewTest : public QObject {
     // The user's own trade gets an arrow whose tooltip is its label.
     const QuoteSeries& series = *view->doc().series();
     const auto day = static_cast<DayNumber>((series.bars[bar].time - 18000) / 86400);
-    view->setTradesProvider([day](const std::string&) { return std::vector<TradeMark>{{day, true, "Buy 10 @ 99.00"}}; });
+    view->setTradesProvider([day](const std::string&) {
+      return std::vector<TradeMark>{{day, true, "Buy 10 @ 99.00"}};
+    });
     view->grab();
     QCOMPARE(view->layout().tradeTips.size(), std::size_t{1});
     send(view, QEvent::MouseMove, view->layout().tradeTips.front().rect.center());
@@ -274,8 +276,11 @@ class ChartViewTest : public QObject {
       ChartState state;
       std::size_t bars;
     };
-    const Case cases[] = {{"NOPE", ChartState::failed, 0}, {"EMPTY", ChartState::failed, 0}, {"ONE", ChartState::loaded, 1},
-                          {"ZERO", ChartState::loaded, 30}, {"HALF", ChartState::failed, 0}};
+    const Case cases[] = {{"NOPE", ChartState::failed, 0},
+                          {"EMPTY", ChartState::failed, 0},
+                          {"ONE", ChartState::loaded, 1},
+                          {"ZERO", ChartState::loaded, 30},
+                          {"HALF", ChartState::failed, 0}};
     CChartView* view = open("SPLIT");
     QVERIFY(view);
     QCOMPARE(view->doc().series()->splits.size(), std::size_t{1});
@@ -304,7 +309,7 @@ class ChartViewTest : public QObject {
       QTabWidget* tabs = dialog->tabs();
       const auto combos = [&](int tab) { return tabs->widget(tab)->findChildren<QComboBox*>(); };
       const auto boxes = [&](int tab) { return tabs->widget(tab)->findChildren<QCheckBox*>(); };
-      combos(CSettingsDlg::kChartTab).at(0)->setCurrentIndex(0);  // 1 minute
+      combos(CSettingsDlg::kChartTab).at(0)->setCurrentIndex(0);           // 1 minute
       QCOMPARE(combos(CSettingsDlg::kChartTab).at(1)->currentIndex(), 1);  // the range follows: 5 Days
       combos(CSettingsDlg::kChartTab).at(2)->setCurrentIndex(kStyleHollowCandles);
       boxes(CSettingsDlg::kChartTab).at(0)->setChecked(true);
@@ -343,7 +348,8 @@ class ChartViewTest : public QObject {
     QVERIFY(s.isOn(IndicatorId::rsi));
     QCOMPARE(s.params.get(IntParam::rsiPeriod), 500);
     QCOMPARE(m_settings.number(kChartSettingsSection, "PrintHeader", 1), 0u);
-    QCOMPARE(m_settings.number(kChartSettingsSection, "DialogTab", 9), static_cast<std::uint32_t>(CSettingsDlg::kPanesTab));
+    QCOMPARE(m_settings.number(kChartSettingsSection, "DialogTab", 9),
+             static_cast<std::uint32_t>(CSettingsDlg::kPanesTab));
     QVERIFY(!m_settings.readText(kChartDefaultsSection, "Style"));  // "Also use for new charts" was not checked
     QVERIFY(settle());
 
@@ -392,17 +398,19 @@ class ChartViewTest : public QObject {
     view->setTradesProvider([trades](const std::string&) { return trades; });
     for (int zoom = 0; zoom < 5; ++zoom) QTest::keyClick(view, Qt::Key_Up);  // wide enough for candle bodies
     ChartSettings s = view->doc().settings();
-    s.indicators = indicatorBit(IndicatorId::volume) | indicatorBit(IndicatorId::sma1) | indicatorBit(IndicatorId::sma2) |
-                   indicatorBit(IndicatorId::bollinger) | indicatorBit(IndicatorId::rsi) | indicatorBit(IndicatorId::macd);
+    s.indicators = indicatorBit(IndicatorId::volume) | indicatorBit(IndicatorId::sma1) |
+                   indicatorBit(IndicatorId::sma2) | indicatorBit(IndicatorId::bollinger) |
+                   indicatorBit(IndicatorId::rsi) | indicatorBit(IndicatorId::macd);
     for (int dark = 0; dark < 2; ++dark) {
       s.colors = SchemeColors(dark ? kDarkScheme : kLightScheme);
       for (int style = 0; style < kStyleCount; ++style) {
         s.style = style;
         view->doc().ApplySettings(s);
         const QImage picture = view->grab().toImage();
-        QVERIFY(picture.save(screenshotPath(QStringLiteral("chart_%1_%2")
-                                                .arg(QString::fromLatin1(chartStyleName(style)).replace(' ', '_').toLower(),
-                                                     dark ? QStringLiteral("dark") : QStringLiteral("light")))));
+        QVERIFY(
+            picture.save(screenshotPath(QStringLiteral("chart_%1_%2")
+                                            .arg(QString::fromLatin1(chartStyleName(style)).replace(' ', '_').toLower(),
+                                                 dark ? QStringLiteral("dark") : QStringLiteral("light")))));
         QCOMPARE(picture.pixelColor(picture.width() / 2, 1), QColor::fromRgb(dark ? 0x131722 : 0xFFFFFF));
       }
     }
