@@ -180,6 +180,19 @@ class ChartViewTest : public QObject {
     view->grab();
     QCOMPARE(view->window().first, start.first);
     QCOMPARE(view->window().count, start.count);
+
+    // Holding the back button: one bar at once, then one every 10 ms after 250 ms, until released.
+    const QPointF back = regionOf(*view, kHitScroll, -1).rect.center();
+    send(view, QEvent::MouseMove, back);
+    send(view, QEvent::MouseButtonPress, back, Qt::LeftButton);
+    QCOMPARE(view->window().first, start.first - 1);
+    QTest::qWait(100);
+    QCOMPARE(view->window().first, start.first - 1);
+    QVERIFY(QTest::qWaitFor([&] { return view->window().first + 5 < start.first; }, 3000));
+    send(view, QEvent::MouseButtonRelease, back, Qt::LeftButton);
+    const std::size_t released = view->window().first;
+    QTest::qWait(100);
+    QCOMPARE(view->window().first, released);
   }
 
   void crosshairAndTooltipsAtAKnownBar() {
@@ -226,6 +239,19 @@ class ChartViewTest : public QObject {
     QVERIFY(view->layout().panes.front().log);
     view->runCommand(34110 + kStyleBars);
     QCOMPARE(view->doc().settings().style, static_cast<int>(kStyleBars));
+    // The indicator menu toggles an indicator, and the chart defaults follow.
+    const bool rsiWasOn = view->doc().settings().isOn(IndicatorId::rsi);
+    test::whenMenu([](QMenu* menu) {
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("RSI 14")) {
+          menu->setActiveAction(action);
+          QTest::keyClick(menu, Qt::Key_Return);
+          return;
+        }
+    });
+    click(view, regionOf(*view, kHitIndicators));
+    QCOMPARE(view->doc().settings().isOn(IndicatorId::rsi), !rsiWasOn);
+    QCOMPARE(chartDefaults().settings.isOn(IndicatorId::rsi), !rsiWasOn);
     click(view, regionOf(*view, kHitRange, 9));  // 10 Years switches to weekly bars
     QCOMPARE(view->doc().settings().interval, 6);
     QVERIFY(settle());
