@@ -146,6 +146,21 @@ class ChartViewTest : public QObject {
     QCOMPARE(m_settings.text(kChartPanelSection, "Symbol"), std::string("MSFT"));
   }
 
+  void aPanelThatCannotBeMadeIsReportedOnceAndStaysOff() {
+    ChartDataLoader* loader = std::exchange(chartDefaults().loader, nullptr);
+    test::BoxSeen seen;
+    test::answerBox(QMessageBox::Ok, &seen);
+    CRightView right(m_settings);
+    right.setList(new QWidget, [] { return std::string("MSFT"); });
+    QCOMPARE(seen.text, QStringLiteral("Could not create the chart panel."));
+    QVERIFY(!right.chartPanelShown());
+    QCOMPARE(m_settings.number(kChartPanelSection, "Visible", 1), 0u);
+    right.showChartPanel(true);  // no second message
+    QCOMPARE(seen.count, 1);
+    QVERIFY(!right.chartView());
+    chartDefaults().loader = loader;
+  }
+
   void zoomsWithWheelAndKeysAndPans() {
     CChartView* view = open("ACME");
     QVERIFY(view);
