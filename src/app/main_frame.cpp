@@ -25,6 +25,8 @@
 #include "accounting/node_badges.h"
 #include "accounting/holding_rows.h"
 #include "accounting/node_traits.h"
+#include "accounting/trades_for_symbol.h"
+#include "model/text_utils.h"
 #include "import/ui/import_dlg.h"
 #include "model/app_paths.h"
 #include "model/app_settings.h"
@@ -76,7 +78,16 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   m_tree = new CNavTree(context.store, m_splitter);
   m_right = new CRightView(context.settings, m_splitter);
   m_list = new CQuoteList(context.store, context.quotes, context.settings, context.appSettings, m_right);
-  m_right->setList(m_list);
+  m_right->setList(m_list, [this] { return m_list->selectedSymbol(); });
+  m_right->setTradesProvider([this](const std::string& symbol) {
+    std::vector<TradeMark> trades = tradesForSymbol(m_context.store, selectedNode(), symbol);
+    // The chart writes class shares with a dash; the portfolios may keep the dot.
+    if (const std::string dotted = replaceAll(symbol, "-", "."); dotted != symbol) {
+      std::vector<TradeMark> more = tradesForSymbol(m_context.store, selectedNode(), dotted);
+      trades.insert(trades.end(), more.begin(), more.end());
+    }
+    return trades;
+  });
   m_tree->setPercentsProvider(
       [this](const Node& node) { return nodePercents(nodeSummary(m_context.store, node, m_context.quotes)); });
   m_tree->setFiredAlertTest([this](const Node& node) { return hasFiredAlert(m_context.store, node); });
@@ -117,6 +128,7 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
           [this] { m_updater->tick(); });
   refreshTimer->start(20000);
   connect(m_list, &CQuoteList::focusedSymbolChanged, this, &CMainFrame::updateCommandStates);
+  connect(m_list, &CQuoteList::focusedSymbolChanged, m_right, &CRightView::followFocusedSymbol);
   connect(this, &CMainFrame::welcomeChoice, this, [this](int choice) {
     if (choice == CWelcomeDlg::newPortfolio) {
       if (newNode(kCmdNewPortfolio)) newTransaction(static_cast<int>(TransactionType::buy));
@@ -196,6 +208,7 @@ void CMainFrame::applyColorMode() {
   const FramePalette frame = framePalette(m_dark);
   m_tree->setDark(m_dark);
   m_list->setDark(m_dark);
+  m_right->setDark(m_dark);
   if (m_toolbar) {
     for (auto* button : m_toolbar->findChildren<QToolButton*>()) {
       const int id = button->objectName().section('-', 1).toInt();

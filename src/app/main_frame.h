@@ -63,6 +63,7 @@ class CMainFrame final : public QMainWindow {
   void applyColorMode();
   CNavTree* navTree() const { return m_tree; }
   CQuoteList* quoteList() const { return m_list; }
+  CRightView* rightView() const { return m_right; }
   // Status pane 1 (the selected node's summary) and pane 2 (the last quote update).
   void refreshStatusBar();
   QuoteUpdater& quoteUpdater() const { return *m_updater; }

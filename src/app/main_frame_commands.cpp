@@ -259,6 +259,7 @@ void CMainFrame::onCommand(int id) {
     case kCmdToolbar: m_toolbar->setVisible(!m_toolbar->isVisible()); break;
     case kCmdStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
     case kCmdChartPanel: m_right->showChartPanel(!m_right->chartPanelShown()); break;
+    case kCmdChartSettings: m_right->showChartSettings(); break;
     case kCmdResetLayout: resetLayout(); break;
     case kCmdGetQuotes:
       if (!m_updater->running()) m_updater->start(true);

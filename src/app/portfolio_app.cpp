@@ -2,7 +2,12 @@
 
 #include "app/command_line.h"
 #include "app/main_frame.h"
+#include "app/right_view.h"
 #include "app/splash_wnd.h"
+#include "chart/chart_cache.h"
+#include "chart/chart_defaults.h"
+#include "chart/chart_loader.h"
+#include "chart/loader_clock.h"
 #include "model/app_paths.h"
 #include "model/background_work.h"
 #include "model/day_number.h"
@@ -32,7 +37,14 @@ CPortfolioApp::CPortfolioApp(SettingsStore* settings, const QString& instanceNam
       m_settings(settings ? *settings : *m_ownSettings),
       m_instance(instanceName) {}
 
-CPortfolioApp::~CPortfolioApp() = default;
+CPortfolioApp::~CPortfolioApp() {
+  m_frame.reset();
+  if (m_chartLoader) {
+    ChartDefaults& defaults = chartDefaults();
+    if (defaults.loader == m_chartLoader.get()) defaults.loader = nullptr;
+    m_chartLoader->StopLoader();
+  }
+}
 
 namespace {
 
@@ -59,6 +71,7 @@ bool CPortfolioApp::start(const QStringList& arguments) {
     m_http = std::shared_ptr<HttpClient>(&httpClient(), [](HttpClient*) {});  // the process keeps it
   }
   startSymbolDirectory();
+  startCharts();
   if (m_store.fillMissingNames()) m_store.save(SaveNotice::quiet);
 
   m_context = std::make_unique<AppContext>(
@@ -105,6 +118,15 @@ void CPortfolioApp::startSymbolDirectory() {
   hourly->start(kDirectoryCheckMs);
 }
 
+void CPortfolioApp::startCharts() {
+  ChartDefaults& defaults = chartDefaults();
+  LoadChartDefaults(defaults, m_settings, unixNow());
+  m_chartUi = std::make_unique<QtUiDispatcher>(this);
+  m_chartLoader = std::make_unique<ChartDataLoader>(*m_http, *m_chartUi, chartCacheFolder(), systemLoaderClock());
+  m_chartLoader->StartLoader();
+  defaults.loader = m_chartLoader.get();
+}
+
 void CPortfolioApp::symbolDirectoryPublished() {
   if (!m_store.fillMissingNames()) return;
   m_store.save(SaveNotice::quiet);
@@ -112,6 +134,8 @@ void CPortfolioApp::symbolDirectoryPublished() {
 }
 
 void CPortfolioApp::exit() {
+  if (m_frame) m_frame->rightView()->saveChartPanel();
+  if (m_chartLoader) m_chartLoader->StopLoader();
   m_work.requestShutdown();
   m_work.waitUntilIdle(std::chrono::milliseconds(2000));
   if (m_store.dirty()) m_store.save(SaveNotice::quiet);

@@ -17,7 +17,9 @@
 namespace pv {
 
 class CMainFrame;
+class ChartDataLoader;
 class HttpClient;
+class UiDispatcher;
 class SettingsStore;
 class SymbolDirectoryRefresher;
 
@@ -53,6 +55,8 @@ class CPortfolioApp final : public QObject {
   void startSymbolDirectory();
   // A downloaded directory arrived: names it knows now fill the gaps in the data.
   void symbolDirectoryPublished();
+  // Reads the chart defaults and starts the chart loader, before any chart can be created.
+  void startCharts();
 
   std::unique_ptr<SettingsStore> m_ownSettings;
   SettingsStore& m_settings;
@@ -66,6 +70,9 @@ class CPortfolioApp final : public QObject {
   bool m_firstRun = false;
   ReceiverToken m_receiver = makeReceiverToken();
   std::unique_ptr<SymbolDirectoryRefresher> m_symbols;
+  // The chart loader outlives the windows that listen to it.
+  std::unique_ptr<UiDispatcher> m_chartUi;
+  std::unique_ptr<ChartDataLoader> m_chartLoader;
   std::unique_ptr<AppContext> m_context;
   std::unique_ptr<CMainFrame> m_frame;
   QPointer<QWidget> m_splash;

@@ -1,0 +1,582 @@
+#include "chart/ui/chart_view.h"
+
+#include "chart/chart_defaults.h"
+#include "chart/chart_format.h"
+#include "chart/chart_loader.h"
+#include "chart/chart_symbols.h"
+#include "chart/chart_tables.h"
+#include "chart/ui/chart_commands.h"
+#include "chart/ui/chart_settings_dlg.h"
+#include "chart/ui/new_chart_dlg.h"
+#include "model/settings_store.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace pv {
+namespace {
+
+constexpr int kChartMessage = 1;
+constexpr double kWheelZoomIn = 0.8;
+constexpr double kWheelZoomOut = 1.25;
+constexpr int kFirstRepeatMs = 250;
+constexpr int kRepeatMs = 10;
+
+struct MenuGroup {
+  const char* name;  // nullptr: the entries stand alone
+  std::vector<int> indicators;
+};
+
+// The indicator menu in its order; an empty group is the separator between price-pane
+// indicators and pane indicators.
+const std::vector<MenuGroup>& menuGroups() {
+  static const std::vector<MenuGroup> groups = {
+      {nullptr, {0}},
+      {"Moving Averages", {1, 2, 3, 4, 5, 14, 15, 7}},
+      {"Bands & Channels", {6, 16, 17}},
+      {"Trend Overlays", {18, 19, 20}},
+      {nullptr, {21}},
+      {nullptr, {}},
+      {nullptr, {8, 9}},
+      {"Stochastics", {10, 11, 24}},
+      {"Oscillators", {13, 25, 26, 27, 28}},
+      {"Trend Strength", {22, 31}},
+      {nullptr, {12}},
+      {"Volume Flow", {23, 29, 30}},
+  };
+  return groups;
+}
+
+QString menuText(const std::string& label) {
+  return QString::fromStdString(label).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+CChartView::CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, SettingsStore& settings,
+                       QWidget* parent)
+    : QWidget(parent), m_doc(std::move(doc)), m_loader(loader), m_settings(settings), m_scrollTimer(new QTimer(this)) {
+  setObjectName(QStringLiteral("chartView"));
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(80, 80);
+  m_doc->attachView(this);
+  connect(m_scrollTimer, &QTimer::timeout, this, &CChartView::scrollRepeatTick);
+}
+
+CChartView::~CChartView() {
+  if (chartDefaults().panelDoc == m_doc.get()) chartDefaults().panelDoc = nullptr;
+  m_loader.RemoveListener(m_token);
+  m_doc->attachView(nullptr);
+}
+
+void CChartView::restoreWindow(unsigned count, unsigned rightDistance) {
+  m_window.restoredCount = count;
+  m_window.restoredRight = rightDistance;
+}
+
+void CChartView::OnInitialUpdate() {
+  m_doc->RequestAll(false);
+  redraw();
+}
+
+void CChartView::setTradesProvider(TradesProvider provider) {
+  m_tradesProvider = std::move(provider);
+  redraw();
+}
+
+void CChartView::followColorMode(bool dark) {
+  const int scheme = DetectScheme(m_doc->settings().colors);
+  if (scheme != (dark ? kLightScheme : kDarkScheme)) return;
+  ChartSettings settings = m_doc->settings();
+  settings.colors = SchemeColors(dark ? kDarkScheme : kLightScheme);
+  m_doc->ApplySettings(settings);
+}
+
+ChartPanelSave CChartView::panelState() const {
+  ChartPanelSave state;
+  state.symbol = m_doc->symbol();
+  state.settings = m_doc->settings();
+  for (const ChartComparison& c : m_doc->comparisons()) state.comparisons.push_back(c.symbol);
+  const QuoteSeries* series = m_doc->series().get();
+  if (m_window.set && series && !series->bars.empty() && m_window.first + m_window.count <= series->bars.size())
+    state.view = std::make_pair(static_cast<unsigned>(m_window.count),
+                                static_cast<unsigned>(series->bars.size() - m_window.first - m_window.count));
+  return state;
+}
+
+void CChartView::requestChart(const std::string& symbol, bool priority, bool force) {
+  ChartRequest request;
+  request.symbol = symbol;
+  request.interval = m_doc->settings().interval;
+  request.range = m_doc->settings().range;
+  request.priority = priority;
+  request.force = force;
+  request.listener = {m_token, kChartMessage, [this](ChartResult result) { receive(std::move(result)); }};
+  m_loader.RequestChart(request);
+}
+
+void CChartView::cancelPending() { m_loader.CancelPending(m_token); }
+
+void CChartView::resetWindow() {
+  m_window.reset();
+  m_hover.bar = -1;
+  redraw();
+}
+
+void CChartView::drawBarChanged() { redraw(); }
+
+void CChartView::redraw() {
+  m_stale = true;
+  update();
+}
+
+void CChartView::receive(ChartResult result) {
+  const SharedQuoteSeries old = m_doc->series();
+  if (m_doc->receive(result)) {
+    KeepPlace(m_window, old.get(), *m_doc->series());
+    if (m_hover.bar >= static_cast<int>(m_doc->series()->bars.size())) m_hover.bar = -1;
+  }
+}
+
+bool CChartView::hasBars() const { return m_doc->series() && !m_doc->series()->bars.empty(); }
+
+void CChartView::placeWindow() { EnsureWindow(m_window, m_doc->series().get(), m_doc->settings().range, m_doc->now()); }
+
+ChartScene CChartView::scene() {
+  ChartScene scene;
+  scene.doc = m_doc.get();
+  scene.indicators = &m_indicators;
+  scene.window = m_window;
+  scene.trades = &m_trades;
+  scene.showTrades = panelShowsTrades(m_settings);
+  return scene;
+}
+
+void CChartView::paintEvent(QPaintEvent*) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (m_stale || m_picture.size() != pixels) {
+    placeWindow();
+    if (hasBars())
+      m_indicators.computeIndicators(m_doc->series(), m_doc->settings().indicators, m_doc->settings().params);
+    m_trades = m_tradesProvider && hasBars() ? m_tradesProvider(m_doc->symbol()) : std::vector<TradeMark>();
+    if (m_picture.size() != pixels) m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_picture.setDevicePixelRatio(ratio);
+    QPainter cache(&m_picture);
+    m_painter.paintStatic(cache, QSizeF(size()), scene(), 1.0, false, m_layout);
+    m_stale = false;
+  }
+  QPainter painter(this);
+  painter.drawImage(0, 0, m_picture);
+  m_painter.paintHover(painter, scene(), m_layout, m_hover, 1.0, false);
+  emit painted();
+}
+
+void CChartView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  redraw();
+}
+
+void CChartView::track(QPointF position) {
+  m_hover.mouse = position;
+  m_hover.hotRegion = m_layout.hitAt(position);
+  m_hover.bar = -1;
+  if (m_hover.hotRegion < 0 && m_layout.hasPlot && m_layout.slotWidth > 0 && m_layout.count > 0 &&
+      position.x() >= m_layout.plot.left() && position.x() < m_layout.plot.right() &&
+      position.y() >= m_layout.chartArea.top() && position.y() <= m_layout.chartArea.bottom()) {
+    const auto offset = static_cast<std::size_t>((position.x() - m_layout.plot.left()) / m_layout.slotWidth);
+    m_hover.bar = static_cast<int>(m_layout.first + std::min(offset, m_layout.count - 1));
+  }
+}
+
+void CChartView::updateTooltip(QPointF position) {
+  int trade = -1;
+  if (m_hover.hotRegion < 0)
+    for (std::size_t i = 0; i < m_layout.tradeTips.size(); ++i)
+      if (m_layout.tradeTips[i].rect.contains(position)) {
+        trade = static_cast<int>(i);
+        break;
+      }
+  if (m_hover.hotRegion == m_tipRegion && trade == m_tipTrade) return;
+  m_tipRegion = m_hover.hotRegion;
+  m_tipTrade = trade;
+  m_tipText = m_tipRegion >= 0 ? m_layout.hits[static_cast<std::size_t>(m_tipRegion)].tip
+              : trade >= 0     ? m_layout.tradeTips[static_cast<std::size_t>(trade)].text
+                               : QString();
+  if (m_tipText.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(mapToGlobal(position.toPoint()), m_tipText, this);
+}
+
+void CChartView::updateCursor(QPointF position) {
+  if (m_panning)
+    setCursor(Qt::ClosedHandCursor);
+  else if (m_hover.hotRegion >= 0)
+    setCursor(Qt::PointingHandCursor);
+  else if (hasBars() && m_layout.plot.contains(position))
+    setCursor(Qt::CrossCursor);
+  else
+    unsetCursor();
+}
+
+void CChartView::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF position = event->position();
+  const bool moved = position != m_hover.mouse;
+  track(position);
+  if (m_panning && m_layout.slotWidth > 0 && hasBars()) {
+    const auto bars = static_cast<std::ptrdiff_t>(m_doc->series()->bars.size());
+    const std::ptrdiff_t first = std::clamp(
+        static_cast<std::ptrdiff_t>(m_panFirst) + roundHalfAway((m_panX - position.x()) / m_layout.slotWidth),
+        std::ptrdiff_t{0}, bars - static_cast<std::ptrdiff_t>(m_window.count));
+    if (first != static_cast<std::ptrdiff_t>(m_window.first)) {
+      m_window.first = static_cast<std::size_t>(first);
+      redraw();
+    }
+  }
+  updateTooltip(position);
+  updateCursor(position);
+  if (moved || m_panning) update();
+}
+
+void CChartView::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  if (event->button() != Qt::LeftButton) return;
+  const QPointF position = event->position();
+  track(position);
+  const int region = m_layout.hitAt(position);
+  if (region >= 0) {
+    m_hover.pressedRegion = region;
+    const HitRegion& hit = m_layout.hits[static_cast<std::size_t>(region)];
+    if (hit.kind == kHitScroll) startScrollRepeat(hit.value);
+    update();
+    return;
+  }
+  if (hasBars() && m_layout.plot.contains(position)) {
+    placeWindow();
+    m_panning = true;
+    m_panX = position.x();
+    m_panFirst = m_window.first;
+    updateCursor(position);
+  }
+}
+
+void CChartView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  m_panning = false;
+  const int pressed = std::exchange(m_hover.pressedRegion, -1);
+  if (m_scrollDirection != 0) {
+    stopScrollRepeat();
+    update();
+    return;
+  }
+  const int region = m_layout.hitAt(event->position());
+  if (pressed >= 0 && pressed == region) click(m_layout.hits[static_cast<std::size_t>(region)]);
+  updateCursor(event->position());
+  update();
+}
+
+void CChartView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (m_layout.hitAt(event->position()) >= 0 || event->button() != Qt::LeftButton) {
+    mousePressEvent(event);
+    return;
+  }
+  m_window.reset();
+  m_hover.bar = -1;
+  redraw();
+}
+
+void CChartView::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0 || !hasBars()) return;
+  const double x = event->position().x();
+  const double anchor = x >= m_layout.plot.left() && x <= m_layout.plot.right() && m_layout.plot.width() > 0
+                            ? (x - m_layout.plot.left()) / m_layout.plot.width()
+                            : 1.0;
+  zoom(delta > 0 ? kWheelZoomIn : kWheelZoomOut, anchor);
+  event->accept();
+}
+
+void CChartView::zoom(double factor, double anchor) {
+  if (!hasBars()) return;
+  ZoomView(m_window, *m_doc->series(), m_doc->settings().range, m_doc->now(), factor, anchor);
+  redraw();
+}
+
+void CChartView::scrollBy(std::ptrdiff_t bars) {
+  if (!hasBars()) return;
+  placeWindow();
+  if (ScrollView(m_window, m_doc->series()->bars.size(), bars)) redraw();
+}
+
+void CChartView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) {
+    runCommand(kChartRefresh);
+    return;
+  }
+  if (!hasBars()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_Home:
+      m_window.reset();
+      m_hover.bar = -1;
+      redraw();
+      return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      if (!ctrl) break;
+      placeWindow();
+      scrollBy((event->key() == Qt::Key_Left ? -1 : 1) *
+               static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, m_window.count / 10)));
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoom(kWheelZoomIn, 1); return;
+    case Qt::Key_Down:
+    case Qt::Key_Minus: zoom(kWheelZoomOut, 1); return;
+    default: break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CChartView::leaveEvent(QEvent*) {
+  m_hover.bar = -1;
+  m_hover.hotRegion = -1;
+  m_hover.mouse = QPointF(-1, -1);
+  m_tipRegion = m_tipTrade = -1;
+  m_tipText.clear();
+  update();
+}
+
+void CChartView::focusOutEvent(QFocusEvent*) {
+  m_panning = false;
+  if (m_scrollDirection != 0) stopScrollRepeat();
+}
+
+void CChartView::startScrollRepeat(int direction) {
+  stopScrollRepeat();
+  if (!hasBars()) return;
+  placeWindow();
+  const bool possible =
+      direction < 0 ? m_window.first > 0 : m_window.first + m_window.count < m_doc->series()->bars.size();
+  if (!possible) return;
+  m_scrollDirection = direction;
+  QToolTip::hideText();
+  m_hover.bar = -1;
+  scrollBy(direction);
+  repaint();
+  m_fastRepeat = false;
+  m_scrollTimer->start(kFirstRepeatMs);
+}
+
+void CChartView::scrollRepeatTick() {
+  if (!m_fastRepeat) {
+    m_fastRepeat = true;
+    m_scrollTimer->start(kRepeatMs);
+  }
+  const int pressed = m_hover.pressedRegion;
+  if (pressed < 0 || !m_layout.hits[static_cast<std::size_t>(pressed)].rect.contains(m_hover.mouse)) return;
+  if (!ScrollView(m_window, m_doc->series() ? m_doc->series()->bars.size() : 0, m_scrollDirection)) {
+    stopScrollRepeat();
+    return;
+  }
+  m_hover.bar = -1;
+  redraw();
+  repaint();
+}
+
+void CChartView::stopScrollRepeat() {
+  m_scrollDirection = 0;
+  m_scrollTimer->stop();
+}
+
+void CChartView::click(const HitRegion& hit) {
+  ChartSettings& settings = m_doc->viewSettings();
+  switch (hit.kind) {
+    case kHitSymbol: changeSymbol(); break;
+    case kHitCompare: compareWith(); break;
+    case kHitInterval: m_doc->SetInterval(hit.value > 7 ? 5 : hit.value); break;
+    case kHitStyle:
+      settings.style = hit.value > 5 ? kStyleCandles : hit.value;
+      redraw();
+      break;
+    case kHitIndicators: {
+      const QRectF r = hit.rect;
+      showIndicatorMenu(mapToGlobal(QPoint(static_cast<int>(r.left()), static_cast<int>(r.bottom()))));
+      break;
+    }
+    case kHitGear: openSettings(); break;
+    case kHitRange: m_doc->SetRange(hit.value > 10 ? 6 : hit.value); break;
+    case kHitLog:
+      settings.logScale = !settings.logScale;
+      redraw();
+      break;
+    case kHitPencil:
+      settings.drawBar = !settings.drawBar;
+      redraw();
+      break;
+    default: break;
+  }
+}
+
+void CChartView::changeSymbol() {
+  CNewChartDlg dialog(CNewChartDlg::Mode::changeSymbol, m_doc->symbol(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // One chart only: each further symbol replaces the one before, so the chart ends on the last.
+  for (const std::string& symbol : ParseSymbolList(dialog.text())) m_doc->SetSymbol(symbol);
+}
+
+void CChartView::compareWith() {
+  CNewChartDlg dialog(CNewChartDlg::Mode::compare, m_doc->symbol(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  for (const std::string& symbol : ParseSymbolList(dialog.text())) m_doc->AddComparison(symbol);
+}
+
+void CChartView::openSettings() {
+  CSettingsDlg dialog(m_settings, m_doc.get(), this);
+  dialog.exec();
+}
+
+void CChartView::showIndicatorMenu(QPoint at) {
+  QMenu menu(this);
+  const ChartSettings& s = m_doc->settings();
+  const auto addItem = [&](QMenu* into, int index) {
+    const auto id = static_cast<IndicatorId>(index);
+    QAction* action = into->addAction(menuText(indicatorMenuLabel(id, s.params)));
+    action->setCheckable(true);
+    action->setChecked(s.isOn(id));
+    action->setData(kChartIndicator + index);
+  };
+  for (const MenuGroup& group : menuGroups()) {
+    if (group.indicators.empty()) {
+      menu.addSeparator();
+      continue;
+    }
+    if (!group.name) {
+      for (int index : group.indicators) addItem(&menu, index);
+      continue;
+    }
+    const auto on = std::count_if(group.indicators.begin(), group.indicators.end(),
+                                  [&s](int i) { return s.isOn(static_cast<IndicatorId>(i)); });
+    QString title = QString::fromLatin1(group.name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (on > 0) title += QStringLiteral(" (%1)").arg(on);
+    QMenu* sub = menu.addMenu(title);
+    for (int index : group.indicators) addItem(sub, index);
+  }
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Indicator Settings..."))->setData(int{kChartSettingsCommand});
+  if (QAction* picked = menu.exec(at)) runCommand(picked->data().toInt());
+}
+
+void CChartView::showChartMenu(QPoint at) {
+  QMenu menu(this);
+  const ChartSettings& s = m_doc->settings();
+  const auto item = [](QMenu* into, const QString& text, int command, bool checked, bool checkable = true) {
+    QAction* action = into->addAction(text);
+    action->setCheckable(checkable);
+    action->setChecked(checked);
+    action->setData(command);
+    return action;
+  };
+  QMenu* intervals = menu.addMenu(QStringLiteral("&Interval"));
+  for (int i = 0; i < static_cast<int>(IntervalTable.size()); ++i)
+    item(intervals, QString::fromLatin1(IntervalTable[static_cast<std::size_t>(i)].label), kChartInterval + i,
+         i == s.interval);
+  QMenu* ranges = menu.addMenu(QStringLiteral("&Range"));
+  for (int i = 0; i < static_cast<int>(RangeTable.size()); ++i)
+    item(ranges, QString::fromLatin1(RangeTable[static_cast<std::size_t>(i)].label), kChartRange + i, i == s.range);
+  QMenu* styles = menu.addMenu(QStringLiteral("Chart &Style"));
+  for (int i = 0; i < kStyleCount; ++i)
+    item(styles, QString::fromLatin1(chartStyleName(i)), kChartStyle + i, i == s.style);
+  QAction* indicators = menu.addAction(QStringLiteral("I&ndicators"));
+  indicators->setData(-1);
+  menu.addSeparator();
+  const bool comparing = !m_doc->comparisons().empty();
+  item(&menu, QStringLiteral("Lo&garithmic Scale"), kChartLogScale, s.logScale)->setEnabled(!comparing);
+  item(&menu, QStringLiteral("&Dividends && Splits"), kChartEvents, s.events);
+  item(&menu, QStringLiteral("My &Trades (Buy / Sell Arrows)"), kChartTrades, panelShowsTrades(m_settings));
+  if (comparing) {
+    menu.addSeparator();
+    item(&menu, QStringLiteral("Remove &All Comparisons"), kChartRemoveComparisons, false, false);
+  }
+  menu.addSeparator();
+  item(&menu, QStringLiteral("Re&fresh\tF5"), kChartRefresh, false, false);
+  item(&menu, QStringLiteral("&Print Chart..."), kChartPrint, false, false)->setEnabled(false);
+  QAction* picked = menu.exec(at);
+  if (!picked) return;
+  if (picked == indicators)
+    showIndicatorMenu(at);
+  else
+    runCommand(picked->data().toInt());
+}
+
+void CChartView::contextMenuEvent(QContextMenuEvent* event) {
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard)
+    at = mapToGlobal(rect().contains(m_hover.mouse.toPoint()) ? m_hover.mouse.toPoint() : rect().center());
+  showChartMenu(at);
+}
+
+void CChartView::toggleIndicator(int index) {
+  const auto id = static_cast<IndicatorId>(index);
+  ChartSettings& s = m_doc->viewSettings();
+  s.setOn(id, !s.isOn(id));
+  ChartDefaults& defaults = chartDefaults();
+  if (defaults.settings.isOn(id) != s.isOn(id)) {
+    ChartSettings changed = defaults.settings;
+    changed.setOn(id, s.isOn(id));
+    SaveChartDefaults(defaults, m_settings, changed, m_doc->now());
+  }
+  redraw();
+}
+
+void CChartView::runCommand(int command) {
+  ChartSettings& s = m_doc->viewSettings();
+  if (command >= kChartIndicator && command < kChartIndicator + static_cast<int>(kIndicatorCount)) {
+    toggleIndicator(command - kChartIndicator);
+    return;
+  }
+  if (command >= kChartInterval && command < kChartInterval + static_cast<int>(IntervalTable.size())) {
+    m_doc->SetInterval(command - kChartInterval);
+    return;
+  }
+  if (command >= kChartRange && command < kChartRange + static_cast<int>(RangeTable.size())) {
+    m_doc->SetRange(command - kChartRange);
+    return;
+  }
+  if (command >= kChartStyle && command < kChartStyle + kStyleCount) {
+    s.style = command - kChartStyle;
+    redraw();
+    return;
+  }
+  switch (command) {
+    case kChartRefresh: m_doc->Refresh(); break;
+    case kChartLogScale:
+      s.logScale = !s.logScale;
+      redraw();
+      break;
+    case kChartEvents:
+      s.events = !s.events;
+      redraw();
+      break;
+    case kChartRemoveComparisons: m_doc->RemoveComparisons(); break;
+    case kChartSettingsCommand: openSettings(); break;
+    case kChartTrades:
+      setPanelShowsTrades(m_settings, !panelShowsTrades(m_settings));
+      redraw();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace pv
