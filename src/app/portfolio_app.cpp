@@ -13,6 +13,8 @@
 #include "platform/qt_ui_dispatcher.h"
 #include "symbols/directory_refresh.h"
 #include "symbols/symbol_directory_state.h"
+#include "symbols/symbol_lookup.h"
+#include "symbols/ui/symbol_suggest.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -32,7 +34,9 @@ CPortfolioApp::CPortfolioApp(SettingsStore* settings, const QString& instanceNam
       m_settings(settings ? *settings : *m_ownSettings),
       m_instance(instanceName) {}
 
-CPortfolioApp::~CPortfolioApp() = default;
+CPortfolioApp::~CPortfolioApp() {
+  setOnlineSymbolLookup({});  // its worker count and dispatcher end with this object
+}
 
 namespace {
 
@@ -93,6 +97,8 @@ void CPortfolioApp::startSymbolDirectory() {
   setup.onPublished = [this] { symbolDirectoryPublished(); };
   m_symbols = std::make_unique<SymbolDirectoryRefresher>(std::move(setup));
   m_symbols->start(QCoreApplication::applicationDirPath().toStdWString());
+  setOnlineSymbolLookup({&m_work, std::make_shared<QtUiDispatcher>(this),
+                         [client = m_http](const std::string& query) { return lookupSymbolsOnline(*client, query); }});
 
   auto* hourly = new QTimer(this);
   connect(hourly, &QTimer::timeout, this, [this] { m_symbols->refreshIfStale(); });

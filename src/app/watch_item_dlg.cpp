@@ -2,6 +2,7 @@
 
 #include "widgets/number_field.h"
 #include "widgets/symbol_field.h"
+#include "symbols/ui/symbol_suggest.h"
 #include "model/text_utils.h"
 #include "platform/qt_text.h"
 #include "widgets/dialog_buttons.h"
@@ -34,10 +35,16 @@ CWatchItemDlg::CWatchItemDlg(const DataStore& store, const WatchItem& item, bool
   m_note->setObjectName(QStringLiteral("note"));
   m_start->setAlignment(Qt::AlignRight);
   m_symbol->setEnabled(adding);
-  if (adding) attachSymbolSuggestions(m_symbol, store);
   const auto showName = [this] { m_company->setText(companyNameFor(m_store, m_symbol->text())); };
   connect(m_symbol, &QLineEdit::textChanged, this, showName);
   showName();
+  if (adding) {
+    SuggestOptions suggest;
+    suggest.existingSymbols = [this] { return m_existing; };
+    suggest.onPick = [this](const QString&, const QString& name) { m_company->setText(name); };
+    suggest.maxSymbolLength = 12;
+    attachSymbolSuggest(m_symbol, m_company, std::move(suggest));
+  }
 
   auto* grid = new QGridLayout;
   const auto label = [this](const char* text, QWidget* buddy) {
