@@ -61,8 +61,6 @@
 namespace pv {
 namespace {
 
-constexpr const char* kDefaultMakerSite = "https://www.brindlecote.com/";
-
 // The real accelerators; other shortcut texts in the menus only name keys the panes handle.
 const std::map<int, QKeySequence>& accelerators() {
   static const std::map<int, QKeySequence> keys = {
@@ -122,6 +120,9 @@ void CMainFrame::buildActions() {
     connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
     m_actions[id] = action;
   }
+  const QString site = toQt(makerSiteName(makerSiteAddress(m_context.settings)));
+  m_actions[kCmdResearch]->setText(QStringLiteral("&Research Symbol on ") + site);
+  m_actions[kCmdResearch]->setStatusTip(QStringLiteral("Open the selected symbol's research page on ") + site);
   for (int id : {kCmdChartPanel, kCmdShowClosed, kCmdGroupByCategory, kCmdToolbar, kCmdStatusBar})
     m_actions[id]->setCheckable(true);
   m_actions[kCmdShowClosed]->setChecked(m_context.appSettings.showClosed);
@@ -346,13 +347,13 @@ void CMainFrame::showWelcome() {
 
 void CMainFrame::showAbout() {
   if (m_splash) m_splash->close();
-  const QString site = toQt(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite));
+  const QString site = toQt(makerSiteAddress(m_context.settings));
   CAboutDlg dialog(site, [this](const QString& url) { m_context.notifier.openUrl(fromQt(url)); }, this);
   dialog.exec();
 }
 
 void CMainFrame::openWebsite() {
-  m_context.notifier.openUrl(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite) + "pennyvale/");
+  m_context.notifier.openUrl(makerSiteAddress(m_context.settings) + "pennyvale/");
 }
 
 void CMainFrame::backUpDataFile() {
@@ -369,7 +370,7 @@ void CMainFrame::openDataFolder() { QDesktopServices::openUrl(QUrl::fromLocalFil
 
 void CMainFrame::openResearch() {
   const std::string symbol = m_list->selectedSymbol();
-  const std::string url = researchPageUrl(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite), symbol,
+  const std::string url = researchPageUrl(makerSiteAddress(m_context.settings), symbol,
                                           symbolDirectory().get()->isEtfSymbol(symbol));
   if (!url.empty()) m_context.notifier.openUrl(url);
 }
