@@ -19,6 +19,7 @@ namespace pv {
 class CMainFrame;
 class HttpClient;
 class SettingsStore;
+class SignupManager;
 class SymbolDirectoryRefresher;
 
 // The life of the process: one instance, settings, the data, the main window and the splash
@@ -53,6 +54,8 @@ class CPortfolioApp final : public QObject {
   void startSymbolDirectory();
   // A downloaded directory arrived: names it knows now fill the gaps in the data.
   void symbolDirectoryPublished();
+  // The newsletter's stored choices, read before the main window exists.
+  void loadSignup();
 
   std::unique_ptr<SettingsStore> m_ownSettings;
   SettingsStore& m_settings;
@@ -66,6 +69,7 @@ class CPortfolioApp final : public QObject {
   bool m_firstRun = false;
   ReceiverToken m_receiver = makeReceiverToken();
   std::unique_ptr<SymbolDirectoryRefresher> m_symbols;
+  std::unique_ptr<SignupManager> m_signup;
   std::unique_ptr<AppContext> m_context;
   std::unique_ptr<CMainFrame> m_frame;
   QPointer<QWidget> m_splash;

@@ -12,6 +12,7 @@
 #include "model/settings_store.h"
 #include "model/quote.h"
 #include "platform/qt_text.h"
+#include "net/service_hosts.h"
 #include "reports/research_page.h"
 
 #include <QContextMenuEvent>
@@ -355,7 +356,7 @@ void CQuoteList::contextMenuEvent(QContextMenuEvent* event) {
     add(QStringLiteral("&Buy..."), kCmdBuy);
   }
   menu.addSeparator();
-  add(QStringLiteral("Research on ") + toQt(makerSiteName(makerSiteAddress(m_settings))), kCmdResearch);
+  add(QStringLiteral("Research on ") + toQt(makerSiteName(makerSiteAddress(loadServiceHosts(m_settings)))), kCmdResearch);
   add(QStringLiteral("Export List to CS&V..."), kCmdExportList);
   menu.exec(at);
 }

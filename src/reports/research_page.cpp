@@ -1,7 +1,5 @@
 #include "reports/research_page.h"
 
-#include "model/settings_store.h"
-
 #include <string_view>
 
 namespace pv {
@@ -22,10 +20,6 @@ std::string researchPageUrl(const std::string& site, const std::string& symbol, 
   const std::string page = researchPageName(symbol);
   if (page.empty()) return {};
   return site + (isEtf ? "etfs/" : "stocks/") + page + ".html";
-}
-
-std::string makerSiteAddress(const SettingsStore& settings) {
-  return settings.text("Services", "MakerSite", "https://www.brindlecote.com/");
 }
 
 std::string makerSiteName(const std::string& site) {

@@ -3,10 +3,6 @@
 
 namespace pv {
 
-class SettingsStore;
-
-// The maker's site ("MakerSite" of the "Services" settings, ending in "/").
-std::string makerSiteAddress(const SettingsStore& settings);
 // The site as menus name it: its host without "www." and with a capital, "Brindlecote.com".
 std::string makerSiteName(const std::string& site);
 
