@@ -149,7 +149,7 @@ void CSubscribeDlg::accept() {
                                           m_mode == Mode::menu);
   if (!sent.ok()) {
     m_status->setText(toQt(sent.text));
-    setTextColour(m_status, QColor(196, 43, 28));
+    setTextColour(m_status, subscribeErrorColour());
     return;
   }
   QDialog::accept();

@@ -11,7 +11,6 @@ namespace {
 
 const QColor kGrey(96, 96, 96);
 const QColor kGreen(16, 124, 16);
-const QColor kRed(196, 43, 28);
 
 QString shownDate(const std::string& stored) {
   const QDate date = QDate::fromString(toQt(stored), Qt::ISODate);
@@ -20,14 +19,17 @@ QString shownDate(const std::string& stored) {
 
 }  // namespace
 
+QColor subscribeErrorColour() { return QColor(196, 43, 28); }
+
 SubscribeStatus subscribeStatus(const SignupManager& manager, bool promptMode) {
   const SignupState& state = manager.state();
   if (promptMode) return {QStringLiteral("Later: Help > Subscribe to Updates"), kGrey};
   if (manager.sending()) return {QStringLiteral("Sending..."), kGrey};
   if (state.pending) return {QStringLiteral("Not sent yet: retries at the next start"), kGrey};
-  if (state.lastError == "invalid_email") return {QStringLiteral("Not accepted: check the email address"), kRed};
+  if (state.lastError == "invalid_email")
+    return {QStringLiteral("Not accepted: check the email address"), subscribeErrorColour()};
   if (!state.lastError.empty())
-    return {QStringLiteral("Not accepted by the server (%1)").arg(toQt(state.lastError)), kRed};
+    return {QStringLiteral("Not accepted by the server (%1)").arg(toQt(state.lastError)), subscribeErrorColour()};
   if (!state.acceptedOn.empty()) {
     if (state.wantsProduct || state.wantsCorvanta)
       return {QStringLiteral("\u2713 Subscribed on %1").arg(shownDate(state.acceptedOn)), kGreen};

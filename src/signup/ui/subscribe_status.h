@@ -11,6 +11,9 @@ struct SubscribeStatus {
   QColor colour;
 };
 
+// Refusals and failures are told in this colour.
+QColor subscribeErrorColour();
+
 // The dialog's status line for the manager's state: sending, pending, refused, subscribed or
 // unsubscribed; the prompt shows where to find the dialog later instead.
 SubscribeStatus subscribeStatus(const SignupManager& manager, bool promptMode);

@@ -42,7 +42,7 @@ class SymbolSuggest final : public QObject {
     m_follow.setInterval(kFollowFieldMs);
     connect(&m_lookupDelay, &QTimer::timeout, this, [this] { askOnline(); });
     connect(&m_follow, &QTimer::timeout, this, [this] { followField(); });
-    connect(field, &QLineEdit::textEdited, this, [this] { update(); });
+    connect(field, &QLineEdit::textEdited, this, [this] { suggestForText(); });
     connect(m_window, &SuggestPopupWindow::rowHovered, this, [this](int row) {
       m_list.highlightRow(row);
       m_window->update();
@@ -84,7 +84,7 @@ class SymbolSuggest final : public QObject {
       case Qt::Key_Up: return shown && moveHighlight(SuggestionList::Key::up);
       case Qt::Key_Down:
         if (!shown) {
-          update();
+          suggestForText();
           return true;
         }
         return moveHighlight(SuggestionList::Key::down);
@@ -100,7 +100,7 @@ class SymbolSuggest final : public QObject {
     return true;
   }
 
-  void update() {
+  void suggestForText() {
     m_lookupDelay.stop();
     ++m_sequence;
     const std::string text = trimmedText();
