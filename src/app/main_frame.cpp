@@ -308,8 +308,10 @@ void CMainFrame::scheduleStartupPrompts() {
   auto* timer = new QTimer(this);
   timer->setInterval(welcome ? 300 : 2000);
   connect(timer, &QTimer::timeout, this, [this, timer, welcome] {
-    // Wait until the splash is gone and the window can be seen (and, for the newsletter, used).
-    if (m_splash || !isVisible() || isMinimized() || (!welcome && !isEnabled())) return;
+    // Wait until the splash is gone and the window can be seen (and, for the newsletter, used:
+    // no other dialog in front of it).
+    const bool busy = !isEnabled() || QApplication::activeModalWidget();
+    if (m_splash || !isVisible() || isMinimized() || (!welcome && busy)) return;
     timer->deleteLater();
     if (welcome) {
       m_context.settings.writeNumber("Settings", "WelcomeShown", 1);
