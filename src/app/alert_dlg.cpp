@@ -8,6 +8,7 @@
 #include "model/text_utils.h"
 #include "model/quote.h"
 #include "platform/qt_text.h"
+#include "symbols/ui/symbol_suggest.h"
 #include "widgets/dialog_buttons.h"
 
 #include <QCheckBox>
@@ -39,6 +40,11 @@ CAlertDlg::CAlertDlg(const DataStore& store, const QuoteTable& quotes, Alert ale
   m_symbol = new QLineEdit(toQt(m_alert.symbol), this);
   m_symbol->setObjectName(QStringLiteral("symbol"));
   m_symbol->setEnabled(isNew || m_alert.symbol.empty());
+  if (isNew) {
+    SuggestOptions suggest;
+    suggest.maxSymbolLength = 12;
+    attachSymbolSuggest(m_symbol, nullptr, std::move(suggest));
+  }
   m_field = new QComboBox(this);
   for (AlertField f : {AlertField::last, AlertField::daypct, AlertField::volume, AlertField::gainpct})
     m_field->addItem(toQt(std::string(alertFieldLabel(f))));

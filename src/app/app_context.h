@@ -10,6 +10,7 @@ class HttpClient;
 class QtUserNotifier;
 class QuoteTable;
 class SettingsStore;
+class SignupManager;
 
 // The process-wide objects the windows work on; all of them live on the UI thread.
 struct AppContext {
@@ -21,6 +22,7 @@ struct AppContext {
   BackgroundWork& work;
   std::shared_ptr<HttpClient> http;
   bool firstRun = false;
+  SignupManager* signup = nullptr;  // the newsletter; none in windows tested alone
 };
 
 }  // namespace pv

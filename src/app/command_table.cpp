@@ -64,7 +64,7 @@ const std::vector<CommandText>& commandTexts() {
       {kCmdChartSettings, "&Chart Settings...", "Chart style, colors and indicators\nChart Settings"},
       {kCmdGettingStarted, "&Getting Started...", "Import your data or start a portfolio or watchlist\nGetting Started"},
       {kCmdWebsite, "Pennyvale &Website", "Visit the Pennyvale page on the maker's web site\nWebsite"},
-      {kCmdResearch, "&Research Symbol on the Web", "Open the maker's research page of the selected symbol\nResearch"},
+      {kCmdResearch, "&Research Symbol", "Open the selected symbol's research page on the maker's site\nResearch"},
       {kCmdSubscribe, "Su&bscribe to Updates...", "Get the Pennyvale newsletter by e-mail\nSubscribe"},
       {kCmdAbout, "&About Pennyvale...", "Program information and version\nAbout"},
       {kCmdOtherTransaction, "Other &Transaction...", "Reinvestment, split, transfer, interest, fee, deposit, withdrawal\nOther Transaction"},

@@ -19,6 +19,7 @@
 #include "app/right_view.h"
 #include "widgets/theme.h"
 #include "app/welcome_dlg.h"
+#include "signup/signup_manager.h"
 #include "app/window_placement.h"
 #include "accounting/alert_notice.h"
 #include "accounting/alert_rules.h"
@@ -314,15 +315,23 @@ void CMainFrame::bringToFront() {
 }
 
 void CMainFrame::scheduleStartupPrompts() {
-  if (!m_context.firstRun || m_context.settings.number("Settings", "WelcomeShown", 0) != 0) return;
+  const bool welcome = m_context.firstRun && m_context.settings.number("Settings", "WelcomeShown", 0) == 0;
+  const bool newsletter = !welcome && m_context.signup && !m_context.signup->state().prompted;
+  if (!welcome && !newsletter) return;
   auto* timer = new QTimer(this);
-  timer->setInterval(300);
-  connect(timer, &QTimer::timeout, this, [this, timer] {
-    // Wait until the splash is gone and the window can be seen.
-    if (m_splash || !isVisible() || isMinimized()) return;
+  timer->setInterval(welcome ? 300 : 2000);
+  connect(timer, &QTimer::timeout, this, [this, timer, welcome] {
+    // Wait until the splash is gone and the window can be seen (and, for the newsletter, used:
+    // no other dialog in front of it).
+    const bool busy = !isEnabled() || QApplication::activeModalWidget();
+    if (m_splash || !isVisible() || isMinimized() || (!welcome && busy)) return;
     timer->deleteLater();
-    m_context.settings.writeNumber("Settings", "WelcomeShown", 1);
-    showWelcome();
+    if (welcome) {
+      m_context.settings.writeNumber("Settings", "WelcomeShown", 1);
+      showWelcome();
+    } else if (m_context.signup->takeFirstUsePrompt()) {
+      showSubscribe(true);
+    }
   });
   timer->start();
 }

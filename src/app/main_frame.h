@@ -108,6 +108,7 @@ class CMainFrame final : public QMainWindow {
   void showProperties();
   void showSettings();
   void showWelcome();
+  void showSubscribe(bool promptMode);
   void showAbout();
   void backUpDataFile();
   void openDataFolder();

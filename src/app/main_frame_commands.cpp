@@ -14,12 +14,14 @@
 #include "app/portfolio_dlg.h"
 #include "app/quote_list.h"
 #include "app/quote_updater.h"
+#include "net/service_hosts.h"
 #include "reports/research_page.h"
 #include "symbols/symbol_directory_state.h"
 #include "accounting/status_texts.h"
 #include "app/right_view.h"
 #include "widgets/theme.h"
 #include "app/welcome_dlg.h"
+#include "signup/ui/subscribe_dlg.h"
 #include "app/window_placement.h"
 #include "accounting/alert_notice.h"
 #include "accounting/alert_rules.h"
@@ -62,7 +64,7 @@
 namespace pv {
 namespace {
 
-constexpr const char* kDefaultMakerSite = "https://www.brindlecote.com/";
+std::string makerSite(const SettingsStore& settings) { return makerSiteAddress(loadServiceHosts(settings)); }
 
 // The real accelerators; other shortcut texts in the menus only name keys the panes handle.
 const std::map<int, QKeySequence>& accelerators() {
@@ -124,6 +126,9 @@ void CMainFrame::buildActions() {
     connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
     m_actions[id] = action;
   }
+  const QString site = toQt(makerSiteName(makerSite(m_context.settings)));
+  m_actions[kCmdResearch]->setText(QStringLiteral("&Research Symbol on ") + site);
+  m_actions[kCmdResearch]->setStatusTip(QStringLiteral("Open the selected symbol's research page on ") + site);
   for (int id : {kCmdChartPanel, kCmdShowClosed, kCmdGroupByCategory, kCmdToolbar, kCmdStatusBar})
     m_actions[id]->setCheckable(true);
   m_actions[kCmdShowClosed]->setChecked(m_context.appSettings.showClosed);
@@ -252,6 +257,7 @@ void CMainFrame::onCommand(int id) {
     case kCmdOpenFromTray: bringToFront(); break;
     case kCmdSettings: showSettings(); break;
     case kCmdGettingStarted: showWelcome(); break;
+    case kCmdSubscribe: showSubscribe(false); break;
     case kCmdAbout: showAbout(); break;
     case kCmdWebsite: openWebsite(); break;
     case kCmdShowClosed:
@@ -357,15 +363,24 @@ void CMainFrame::showWelcome() {
   if (choice != CWelcomeDlg::none) emit welcomeChoice(choice);
 }
 
+void CMainFrame::showSubscribe(bool promptMode) {
+  if (!m_context.signup) return;
+  if (m_splash) m_splash->close();
+  const std::string site = makerSite(m_context.settings);
+  CSubscribeDlg dialog(*m_context.signup, promptMode ? CSubscribeDlg::Mode::prompt : CSubscribeDlg::Mode::menu,
+                       toQt(makerSiteName(site)), [this, site] { m_context.notifier.openUrl(site); }, this);
+  dialog.exec();
+}
+
 void CMainFrame::showAbout() {
   if (m_splash) m_splash->close();
-  const QString site = toQt(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite));
+  const QString site = toQt(makerSite(m_context.settings));
   CAboutDlg dialog(site, [this](const QString& url) { m_context.notifier.openUrl(fromQt(url)); }, this);
   dialog.exec();
 }
 
 void CMainFrame::openWebsite() {
-  m_context.notifier.openUrl(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite) + "pennyvale/");
+  m_context.notifier.openUrl(makerSite(m_context.settings) + "pennyvale/");
 }
 
 void CMainFrame::backUpDataFile() {
@@ -382,7 +397,7 @@ void CMainFrame::openDataFolder() { QDesktopServices::openUrl(QUrl::fromLocalFil
 
 void CMainFrame::openResearch() {
   const std::string symbol = m_list->selectedSymbol();
-  const std::string url = researchPageUrl(m_context.settings.text("Services", "MakerSite", kDefaultMakerSite), symbol,
+  const std::string url = researchPageUrl(makerSite(m_context.settings), symbol,
                                           symbolDirectory().get()->isEtfSymbol(symbol));
   if (!url.empty()) m_context.notifier.openUrl(url);
 }

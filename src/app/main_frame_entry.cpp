@@ -9,6 +9,7 @@
 #include "app/transaction_entry.h"
 #include "app/transactions_dlg.h"
 #include "app/watch_item_dlg.h"
+#include "symbols/ui/symbol_search_dlg.h"
 #include "accounting/list_row.h"
 #include "accounting/node_traits.h"
 #include "accounting/position_engine.h"
@@ -156,6 +157,7 @@ void CMainFrame::addSymbol() {
   std::vector<std::string> existing;
   for (const WatchItem& item : watchlist->items) existing.push_back(item.symbol);
   CWatchItemDlg dialog(store, WatchItem{}, true, std::move(existing), this);
+  dialog.setSymbolSearch([this](QWidget* parent) { return searchForSymbol(m_context.http, m_context.settings, parent); });
   if (dialog.exec() != QDialog::Accepted) return;
   const WatchItem& item = dialog.resultItem();
   watchlist->items.push_back(item);

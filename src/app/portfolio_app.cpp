@@ -16,10 +16,15 @@
 #include "net/quote_cache.h"
 #include "platform/qt_settings_store.h"
 #include "platform/qt_ui_dispatcher.h"
+#include "signup/signup_manager.h"
 #include "symbols/directory_refresh.h"
 #include "symbols/symbol_directory_state.h"
+#include "symbols/symbol_lookup.h"
+#include "symbols/ui/symbol_suggest.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QOperatingSystemVersion>
 #include <QTimer>
 
 #include <QGuiApplication>
@@ -44,6 +49,7 @@ CPortfolioApp::~CPortfolioApp() {
     if (defaults.loader == m_chartLoader.get()) defaults.loader = nullptr;
     m_chartLoader->StopLoader();
   }
+  setOnlineSymbolLookup({});  // its worker count and dispatcher end with this object
 }
 
 namespace {
@@ -73,10 +79,12 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   startSymbolDirectory();
   startCharts();
   if (m_store.fillMissingNames()) m_store.save(SaveNotice::quiet);
+  loadSignup();
 
   m_context = std::make_unique<AppContext>(
-      AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_work, m_http, m_firstRun});
+      AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_work, m_http, m_firstRun, m_signup.get()});
   m_frame = std::make_unique<CMainFrame>(*m_context);
+  m_signup->startWorker();
   m_notifier.setOwner(m_frame.get());
   connect(&m_instance, &SingleInstance::activationRequested, m_frame.get(), &CMainFrame::bringToFront);
   connect(&m_instance, &SingleInstance::importRequested, m_frame.get(), &CMainFrame::openImport, Qt::QueuedConnection);
@@ -112,6 +120,8 @@ void CPortfolioApp::startSymbolDirectory() {
   setup.onPublished = [this] { symbolDirectoryPublished(); };
   m_symbols = std::make_unique<SymbolDirectoryRefresher>(std::move(setup));
   m_symbols->start(QCoreApplication::applicationDirPath().toStdWString());
+  setOnlineSymbolLookup({&m_work, std::make_shared<QtUiDispatcher>(this),
+                         [client = m_http](const std::string& query) { return lookupSymbolsOnline(*client, query); }});
 
   auto* hourly = new QTimer(this);
   connect(hourly, &QTimer::timeout, this, [this] { m_symbols->refreshIfStale(); });
@@ -133,9 +143,28 @@ void CPortfolioApp::symbolDirectoryPublished() {
   if (m_frame) m_frame->refreshAll(CMainFrame::ViewRefresh::rows);
 }
 
+void CPortfolioApp::loadSignup() {
+  SignupManager::Setup setup;
+  setup.settings = &m_settings;
+  setup.client = m_http;
+  setup.ui = std::make_shared<QtUiDispatcher>(this);
+  setup.appVersion = PENNYVALE_VERSION;
+  const QOperatingSystemVersion os = QOperatingSystemVersion::current();
+  if (os.majorVersion() >= 0)
+    setup.osVersion = QStringLiteral("%1.%2.%3")
+                          .arg(os.majorVersion())
+                          .arg(std::max(0, os.minorVersion()))
+                          .arg(std::max(0, os.microVersion()))
+                          .toStdString();
+  setup.today = [] { return QDate::currentDate().toString(Qt::ISODate).toStdString(); };
+  m_signup = std::make_unique<SignupManager>(std::move(setup));
+  m_signup->loadState(m_firstRun);
+}
+
 void CPortfolioApp::exit() {
   if (m_frame) m_frame->rightView()->saveChartPanel();
   if (m_chartLoader) m_chartLoader->StopLoader();
+  if (m_signup) m_signup->stopWorker();
   m_work.requestShutdown();
   m_work.waitUntilIdle(std::chrono::milliseconds(2000));
   if (m_store.dirty()) m_store.save(SaveNotice::quiet);

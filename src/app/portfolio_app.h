@@ -21,6 +21,7 @@ class ChartDataLoader;
 class HttpClient;
 class UiDispatcher;
 class SettingsStore;
+class SignupManager;
 class SymbolDirectoryRefresher;
 
 // The life of the process: one instance, settings, the data, the main window and the splash
@@ -57,6 +58,8 @@ class CPortfolioApp final : public QObject {
   void symbolDirectoryPublished();
   // Reads the chart defaults and starts the chart loader, before any chart can be created.
   void startCharts();
+  // The newsletter's stored choices, read before the main window exists.
+  void loadSignup();
 
   std::unique_ptr<SettingsStore> m_ownSettings;
   SettingsStore& m_settings;
@@ -73,6 +76,7 @@ class CPortfolioApp final : public QObject {
   // The chart loader outlives the windows that listen to it.
   std::unique_ptr<UiDispatcher> m_chartUi;
   std::unique_ptr<ChartDataLoader> m_chartLoader;
+  std::unique_ptr<SignupManager> m_signup;
   std::unique_ptr<AppContext> m_context;
   std::unique_ptr<CMainFrame> m_frame;
   QPointer<QWidget> m_splash;

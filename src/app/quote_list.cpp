@@ -12,6 +12,8 @@
 #include "model/settings_store.h"
 #include "model/quote.h"
 #include "platform/qt_text.h"
+#include "net/service_hosts.h"
+#include "reports/research_page.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -324,39 +326,39 @@ void CQuoteList::contextMenuEvent(QContextMenuEvent* event) {
     at = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
   }
   QMenu menu(this);
-  const auto add = [&](const char* text, int id) {
-    QAction* item = menu.addAction(QString::fromUtf8(text), this, [this, id] { emit commandRequested(id); });
+  const auto add = [&](const QString& text, int id) {
+    QAction* item = menu.addAction(text, this, [this, id] { emit commandRequested(id); });
     item->setEnabled(!m_available || m_available(id));
   };
   if (mode() == ListMode::portfolio) {
-    add("&Buy...", kCmdBuy);
-    add("&Sell...", kCmdSell);
-    add("&Dividend...", kCmdDividend);
-    add("Other &Transaction...", kCmdOtherTransaction);
+    add(QStringLiteral("&Buy..."), kCmdBuy);
+    add(QStringLiteral("&Sell..."), kCmdSell);
+    add(QStringLiteral("&Dividend..."), kCmdDividend);
+    add(QStringLiteral("Other &Transaction..."), kCmdOtherTransaction);
     menu.addSeparator();
-    add("Trans&actions...", kCmdTransactions);
-    add("Ex&plain...", kCmdExplain);
-    add("&Edit Lot Transaction...", kCmdEditLot);
-    add("Sell This &Lot...", kCmdSellLot);
+    add(QStringLiteral("Trans&actions..."), kCmdTransactions);
+    add(QStringLiteral("Ex&plain..."), kCmdExplain);
+    add(QStringLiteral("&Edit Lot Transaction..."), kCmdEditLot);
+    add(QStringLiteral("Sell This &Lot..."), kCmdSellLot);
     menu.addSeparator();
-    add("Set &Category...", kCmdSetCategory);
-    add("New Ale&rt...", kCmdNewAlert);
+    add(QStringLiteral("Set &Category..."), kCmdSetCategory);
+    add(QStringLiteral("New Ale&rt..."), kCmdNewAlert);
     menu.addSeparator();
-    add("Show / &Hide Lots", kCmdToggleLots);
-    add("E&xpand All Lots", kCmdExpandAllLots);
-    add("C&ollapse All Lots", kCmdCollapseAllLots);
+    add(QStringLiteral("Show / &Hide Lots"), kCmdToggleLots);
+    add(QStringLiteral("E&xpand All Lots"), kCmdExpandAllLots);
+    add(QStringLiteral("C&ollapse All Lots"), kCmdCollapseAllLots);
   } else {
-    add("&Add Symbol...", kCmdAddSymbol);
-    add("&Edit Symbol...", kCmdEditSymbol);
-    add("&Remove Symbol", kCmdRemoveSymbol);
+    add(QStringLiteral("&Add Symbol..."), kCmdAddSymbol);
+    add(QStringLiteral("&Edit Symbol..."), kCmdEditSymbol);
+    add(QStringLiteral("&Remove Symbol"), kCmdRemoveSymbol);
     menu.addSeparator();
-    add("Set &Category...", kCmdSetCategory);
-    add("New Ale&rt...", kCmdNewAlert);
-    add("&Buy...", kCmdBuy);
+    add(QStringLiteral("Set &Category..."), kCmdSetCategory);
+    add(QStringLiteral("New Ale&rt..."), kCmdNewAlert);
+    add(QStringLiteral("&Buy..."), kCmdBuy);
   }
   menu.addSeparator();
-  add("Research on the Web", kCmdResearch);
-  add("Export List to CS&V...", kCmdExportList);
+  add(QStringLiteral("Research on ") + toQt(makerSiteName(makerSiteAddress(loadServiceHosts(m_settings)))), kCmdResearch);
+  add(QStringLiteral("Export List to CS&V..."), kCmdExportList);
   menu.exec(at);
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/number_field.h"
 #include "app/portfolio_picker.h"
 #include "widgets/symbol_field.h"
+#include "symbols/ui/symbol_suggest.h"
 #include "accounting/transaction_layout.h"
 #include "accounting/transaction_validation.h"
 #include "model/datastore.h"
@@ -95,10 +96,13 @@ void CTransactionDlg::buildControls() {
   m_date->setObjectName(QStringLiteral("date"));
   m_symbol = new QLineEdit(this);
   m_symbol->setObjectName(QStringLiteral("symbol"));
-  attachSymbolSuggestions(m_symbol, m_store);
   m_company = new QLabel(this);
   m_company->setObjectName(QStringLiteral("companyName"));
   m_company->setMinimumWidth(160);
+  SuggestOptions suggest;
+  suggest.onPick = [this](const QString&, const QString& name) { m_company->setText(name); };
+  suggest.maxSymbolLength = 12;
+  attachSymbolSuggest(m_symbol, m_company, std::move(suggest));
   m_shares = numberEdit("shares", this);
   m_price = numberEdit("price", this);
   m_fees = numberEdit("fees", this);

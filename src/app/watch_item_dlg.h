@@ -3,10 +3,13 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace pv {
 
@@ -26,6 +29,11 @@ class CWatchItemDlg final : public QDialog {
   QString companyName() const;
   void accept() override;
 
+  // Offers "&Search..." beside the symbol when adding: `search` returns the symbol the user
+  // chose, or "".
+  using SymbolSearch = std::function<std::string(QWidget* parent)>;
+  void setSymbolSearch(SymbolSearch search);
+
  private:
   const DataStore& m_store;
   WatchItem m_item;
@@ -35,6 +43,8 @@ class CWatchItemDlg final : public QDialog {
   QLabel* m_company;
   QLineEdit* m_start;
   QLineEdit* m_note;
+  QPushButton* m_searchButton;
+  SymbolSearch m_search;
 };
 
 }  // namespace pv

@@ -140,6 +140,12 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &state);
     curl_easy_setopt(m_handle, CURLOPT_PREREQDATA, &state);
+    if (request.postBody) {
+      curl_easy_setopt(m_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody->size()));
+      curl_easy_setopt(m_handle, CURLOPT_POSTFIELDS, request.postBody->data());
+    } else {
+      curl_easy_setopt(m_handle, CURLOPT_HTTPGET, 1L);
+    }
     curl_multi_add_handle(m_multi, m_handle);
     const CURLcode code = run(state);
     curl_multi_remove_handle(m_multi, m_handle);  // also drops a connection left mid-transfer

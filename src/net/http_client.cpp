@@ -67,16 +67,36 @@ HttpSession::HttpSession(const TransportFactory& factory, TransportOptions optio
 
 HttpClient::HttpClient(HttpClientConfig config) : m_config(std::move(config)), m_sites(m_config.hosts) {}
 
-std::unique_ptr<HttpSession> HttpClient::openSession(const SessionTimeouts& timeouts) const {
+namespace {
+
+TransportOptions transportOptions(const std::string& userAgent, const SessionTimeouts& timeouts,
+                                  std::shared_ptr<const std::string> trustedCertificates) {
   TransportOptions options;
-  options.userAgent = m_config.identity.userAgent;
+  options.userAgent = userAgent;
   options.connectTimeoutMs = timeouts.connectMs;
   options.idleTimeoutMs = timeouts.idleMs;
   options.totalTimeoutMs = timeouts.totalMs;
-  options.trustedCertificates = m_config.trustedCertificates;
-  auto session = std::make_unique<HttpSession>(m_config.transportFactory, options);
-  if (!session->isOpen()) return nullptr;
-  return session;
+  options.trustedCertificates = std::move(trustedCertificates);
+  return options;
+}
+
+std::unique_ptr<HttpSession> openedOrNull(std::unique_ptr<HttpSession> session) {
+  return session->isOpen() ? std::move(session) : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<HttpSession> HttpClient::openSession(const SessionTimeouts& timeouts) const {
+  return openedOrNull(std::make_unique<HttpSession>(
+      m_config.transportFactory,
+      transportOptions(m_config.identity.userAgent, timeouts, m_config.trustedCertificates)));
+}
+
+std::unique_ptr<HttpSession> HttpClient::openPlainSession(const std::string& userAgent,
+                                                          const SessionTimeouts& timeouts) const {
+  TransportOptions options = transportOptions(userAgent, timeouts, m_config.trustedCertificates);
+  options.decodeCompressed = false;
+  return openedOrNull(std::make_unique<HttpSession>(m_config.transportFactory, options));
 }
 
 std::unique_ptr<HttpSession> HttpClient::openInetSession(long timeoutMs, long totalTimeoutMs) const {

@@ -74,6 +74,9 @@ class HttpClient {
   // A session with 10 s to connect and `receiveTimeoutMs` of silence (charts, symbol search).
   std::unique_ptr<HttpSession> openHttpSession(long receiveTimeoutMs) const;
   std::unique_ptr<HttpSession> openSession(const SessionTimeouts& timeouts) const;
+  // A session of the program's own services: its own user agent, no browser profile, no
+  // compressed answers; certificates are checked as everywhere.
+  std::unique_ptr<HttpSession> openPlainSession(const std::string& userAgent, const SessionTimeouts& timeouts) const;
 
   // Fetches a whole URL: browser headers and cookies on every hop, up to five redirects
   // followed by this code, the body kept only for a final 200 of at most `byteLimit` bytes.

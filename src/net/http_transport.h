@@ -3,14 +3,17 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pv {
 
-// One GET request as it goes on the wire: the transport adds Host and User-Agent, nothing else.
+// One request as it goes on the wire: the transport adds Host and User-Agent (and Content-Length
+// for a POST), nothing else.
 struct HttpRequest {
   std::string url;
+  std::optional<std::string> postBody;  // set: a POST of these bytes, else a GET
   std::string headers;         // lines ending in CR LF, in the order they are sent
   size_t byteLimit = 0;        // largest body accepted (decoded bytes)
   bool bodyOnlyOn200 = false;  // when set, other statuses end after their headers

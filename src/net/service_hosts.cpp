@@ -12,7 +12,7 @@ namespace {
 
 using HostMember = std::string ServiceHosts::*;
 
-constexpr std::array<std::pair<const char*, HostMember>, 10> kHostValues = {{
+constexpr std::array<std::pair<const char*, HostMember>, 11> kHostValues = {{
     {"Quotes1Host", &ServiceHosts::quotes1Host},
     {"Quotes1Page", &ServiceHosts::quotes1Page},
     {"Quotes2Host", &ServiceHosts::quotes2Host},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<const char*, HostMember>, 10> kHostValues = {{
     {"SymbolsHost", &ServiceHosts::symbolsHost},
     {"MakerSite", &ServiceHosts::makerSite},
     {"LookupHost", &ServiceHosts::lookupHost},
+    {"SubscribeHost", &ServiceHosts::subscribeHost},
 }};
 
 bool isHostNameCharacter(char c) {

@@ -19,8 +19,12 @@ struct ServiceHosts {
   std::string chartPage = "finance.yahoo.com";
   std::string symbolsHost = "www.nasdaqtrader.com";
   std::string makerSite = "www.brindlecote.com";
-  std::string lookupHost = "www.brindlecote.com";  // the maker's symbol lookup service
+  std::string lookupHost = "www.brindlecote.com";     // the maker's symbol lookup service
+  std::string subscribeHost = "www.brindlecote.com";  // the maker's newsletter service
 };
+
+// The maker's web site as an address ending in "/", for its product and research pages.
+inline std::string makerSiteAddress(const ServiceHosts& hosts) { return "https://" + hosts.makerSite + "/"; }
 
 inline constexpr const char* kServicesSection = "Services";
 

@@ -146,4 +146,16 @@ std::string encodeQueryValue(std::string_view text, bool spaceAsPlus) {
   return out;
 }
 
+std::vector<std::string> parseSymbolList(std::string_view text) {
+  std::vector<std::string> symbols;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find_first_of(" \t\r\n,;"), text.size());
+    std::string symbol = normalizeSymbol(text.substr(0, end));
+    if (!symbol.empty() && std::find(symbols.begin(), symbols.end(), symbol) == symbols.end())
+      symbols.push_back(std::move(symbol));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return symbols;
+}
+
 }  // namespace pv

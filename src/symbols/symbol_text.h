@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pv {
 
@@ -25,5 +26,9 @@ std::string decodeUtf8Replacing(std::string_view bytes);
 // A query value for the lookup service: unreserved bytes kept, others as %XX; a space as "+"
 // when `spaceAsPlus`, else as %20.
 std::string encodeQueryValue(std::string_view text, bool spaceAsPlus);
+
+// The symbols of a text that may hold several, split at blanks, "," and ";": each normalised,
+// invalid ones and repeats dropped, in the order written.
+std::vector<std::string> parseSymbolList(std::string_view text);
 
 }  // namespace pv

@@ -7,12 +7,15 @@
 #include "dialog_driver.h"
 #include "running_app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace pv;
 
@@ -75,6 +78,14 @@ class MainWindowTest : public QObject {
   }
 
   void cleanup() { m_run.reset(); }
+
+  void researchCommandNamesTheMakersSite() {
+    const QList<QAction*> actions = frame().findChildren<QAction*>();
+    const auto research = std::find_if(actions.begin(), actions.end(),
+                                       [](QAction* action) { return action->data().toInt() == kCmdResearch; });
+    QVERIFY(research != actions.end());
+    QCOMPARE((*research)->text(), QStringLiteral("&Research Symbol on Brindlecote.com"));
+  }
 
   void groupShowsHoldingsCategoriesCashAndTotal() {
     QCOMPARE(frame().selectedId(), std::int64_t{100});

@@ -7,6 +7,7 @@
 #include "platform/single_instance.h"
 #include "dialog_driver.h"
 #include "running_app.h"
+#include "signup/ui/subscribe_dlg.h"
 #include "symbols/directory_files.h"
 #include "symbols/symbol_directory_state.h"
 #include "support/temp_folder.h"
@@ -87,6 +88,44 @@ class StartupTest : public QObject {
     QTest::qWait(600);
     QVERIFY(QApplication::activeModalWidget() == nullptr);  // the welcome shows only once
     second.mainFrame()->close();
+  }
+
+  // The newsletter prompt comes once per new installation: not beside the first run's welcome,
+  // at the next start, then never again; an installation that was there before never sees it.
+  void newsletterPromptOnceForANewInstallation() {
+    int prompts = 0;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&prompts] {
+      if (auto* dialog = qobject_cast<CSubscribeDlg*>(QApplication::activeModalWidget())) {
+        ++prompts;
+        dialog->reject();
+      }
+    });
+    answerer.start(50);
+    const auto runOnce = [&](MemorySettingsStore& settings, bool firstRun) {
+      CPortfolioApp app(&settings, testInstanceName());
+      QVERIFY(app.start({"pennyvale", "-nosplash"}));
+      QCOMPARE(app.firstRun(), firstRun);
+      if (firstRun) test::closeModal(nullptr);  // the welcome
+      QTest::qWait(2600);
+      app.mainFrame()->close();
+      app.exit();
+    };
+    MemorySettingsStore settings;
+    runOnce(settings, true);
+    QCOMPARE(prompts, 0);
+    QCOMPARE(settings.number("Signup", "Prompted", 9), 0u);
+    runOnce(settings, false);
+    QCOMPARE(prompts, 1);
+    QCOMPARE(settings.number("Signup", "Prompted", 9), 1u);
+    runOnce(settings, false);
+    QCOMPARE(prompts, 1);
+
+    MemorySettingsStore existing;  // data from before, settings without the newsletter
+    existing.writeNumber("Settings", "WelcomeShown", 1);
+    runOnce(existing, false);
+    QCOMPARE(prompts, 1);
+    QCOMPARE(existing.number("Signup", "Prompted", 9), 1u);
   }
 
   // A placement on a monitor that is gone opens centred at 85 % of the screen; one on a

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -46,6 +47,14 @@ bool writeAll(SSL* ssl, const char* data, size_t size) {
     size -= static_cast<size_t>(written);
   }
   return true;
+}
+
+// The Content-Length of a request head (case-insensitive name), 0 when it has none.
+size_t announcedLength(const std::string& head) {
+  std::string lower = head;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t at = lower.find("\r\ncontent-length:");
+  return at == std::string::npos ? 0 : std::strtoull(head.c_str() + at + 17, nullptr, 10);
 }
 
 bool hasHeader(const std::vector<std::string>& headers, const std::string& name) {
@@ -143,6 +152,16 @@ void LocalHttpsServer::serve(int socket) {
       const int got = SSL_read(ssl, buffer, sizeof(buffer));
       if (got <= 0) break;
       request.head.append(buffer, static_cast<size_t>(got));
+    }
+    if (const size_t end = request.head.find("\r\n\r\n"); end != std::string::npos) {
+      request.body = request.head.substr(end + 4);
+      request.head.resize(end + 4);
+      const size_t length = announcedLength(request.head);
+      while (request.body.size() < length) {
+        const int got = SSL_read(ssl, buffer, sizeof(buffer));
+        if (got <= 0) break;
+        request.body.append(buffer, static_cast<size_t>(got));
+      }
     }
     const size_t targetStart = request.head.find(' ');
     const size_t targetEnd = request.head.find(' ', targetStart + 1);

@@ -35,8 +35,9 @@ struct ServerReply {
 
 // The request exactly as it arrived: request line and headers with their CR LF.
 struct RecordedRequest {
-  std::string head;
+  std::string head;    // up to and with the blank line
   std::string target;  // path and query of the request line
+  std::string body;    // as many bytes as Content-Length announced
 };
 
 // An HTTPS/1.1 server on 127.0.0.1 with a free port, answering from a handler on its own

@@ -16,7 +16,9 @@ TEST(ServiceHosts, SettingsThenEnvironmentOverrideTheDefaults) {
   MemorySettingsStore settings;
   settings.writeText(kServicesSection, "Quotes1Host", "Quotes.Example.org");
   settings.writeText(kServicesSection, "ChartPage", "bad/path");
-  ::setenv("PENNYVALE_SERVICES", " Quotes2Host = 127.0.0.1:8443 ,SymbolsHost=,Unknown=x.y,MakerSite=maker.test", 1);
+  settings.writeText(kServicesSection, "SubscribeHost", "news.example.org");
+  ::setenv("PENNYVALE_SERVICES",
+           " Quotes2Host = 127.0.0.1:8443 ,SymbolsHost=,Unknown=x.y,MakerSite=maker.test,SubscribeHost=127.0.0.1:9", 1);
   const ServiceHosts hosts = loadServiceHosts(settings);
   ::unsetenv("PENNYVALE_SERVICES");
   EXPECT_EQ(hosts.quotes1Host, "quotes.example.org");
@@ -24,6 +26,8 @@ TEST(ServiceHosts, SettingsThenEnvironmentOverrideTheDefaults) {
   EXPECT_EQ(hosts.chartPage, ServiceHosts().chartPage);
   EXPECT_EQ(hosts.symbolsHost, ServiceHosts().symbolsHost);
   EXPECT_EQ(hosts.makerSite, "maker.test");
+  EXPECT_EQ(hosts.subscribeHost, "127.0.0.1:9");
+  EXPECT_EQ(makerSiteAddress(hosts), "https://maker.test/");
 }
 
 TEST(ServiceHosts, OnlyHostNamesWithAnOptionalPortAreAccepted) {

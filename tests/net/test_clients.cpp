@@ -24,7 +24,7 @@ HttpClientConfig localClientConfig(const LocalHttpsServer& server) {
   HttpClientConfig config;
   const std::string host = server.authority();
   const std::string page = "127.1.0.1:" + std::to_string(server.port());
-  config.hosts = {host, page, host, page, host, host, page, host, host, host};
+  config.hosts = {host, page, host, page, host, host, page, host, host, host, host};
   config.trustedCertificates = loadTlsTrust(testCertificates().caFile.string(), "").certificates;
   return config;
 }

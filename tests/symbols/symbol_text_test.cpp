@@ -66,5 +66,19 @@ TEST(SymbolText, QueryValuesKeepOnlyUnreservedBytes) {
   EXPECT_EQ(encodeQueryValue("Soci\xC3\xA9t\xC3\xA9", true), "Soci%C3%A9t%C3%A9");
 }
 
+TEST(SymbolText, SymbolListsSplitAtBlanksCommasAndSemicolons) {
+  const struct {
+    const char* text;
+    std::vector<std::string> symbols;
+  } cases[] = {
+      {"aapl, msft;brk.b\tGE\r\nF", {"AAPL", "MSFT", "BRK.B", "GE", "F"}},
+      {"AAPL aapl $aapl", {"AAPL"}},   // repeats after normalising
+      {"AA?PL, , MSFT", {"MSFT"}},      // an invalid part is dropped, empty parts too
+      {"brk-b", {"BRK.B"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseSymbolList(c.text), c.symbols) << c.text;
+}
+
 }  // namespace
 }  // namespace pv
