@@ -19,11 +19,9 @@ class QToolBar;
 
 namespace pv {
 
-class ChartDataLoader;
 class CNavTree;
 class CQuoteList;
 class QuoteUpdater;
-class UiDispatcher;
 class CRightView;
 struct ListRow;
 enum class ImportKind;
@@ -156,10 +154,6 @@ class CMainFrame final : public QMainWindow {
   QPointer<QWidget> m_splash;
   bool m_dark = false;
   std::chrono::steady_clock::time_point m_statusHeldUntil;
-  // The price histories of the performance window, started when it first opens; the loader
-  // goes before the dispatcher it posts through.
-  std::shared_ptr<UiDispatcher> m_chartUi;
-  std::shared_ptr<ChartDataLoader> m_chartLoader;
 };
 
 }  // namespace pv

@@ -3,14 +3,11 @@
 
 #include "app/quote_list.h"
 #include "app/quote_list_print.h"
-#include "chart/chart_cache.h"
-#include "chart/chart_loader.h"
-#include "chart/loader_clock.h"
+#include "chart/chart_defaults.h"
 #include "model/datastore.h"
 #include "model/path_text.h"
 #include "model/write_file_atomic.h"
 #include "platform/qt_text.h"
-#include "platform/qt_ui_dispatcher.h"
 #include "platform/qt_user_notifier.h"
 #include "reports/csv_table.h"
 #include "reports/report_builders.h"
@@ -32,13 +29,8 @@ void CMainFrame::showReport(ReportKind kind) {
 }
 
 void CMainFrame::showPerformance() {
-  if (!m_chartLoader && m_context.http) {
-    m_chartUi = std::make_shared<QtUiDispatcher>(this);
-    m_chartLoader =
-        std::make_shared<ChartDataLoader>(*m_context.http, *m_chartUi, chartCacheFolder(), systemLoaderClock());
-    m_chartLoader->StartLoader();
-  }
-  CPerformanceDlg dialog(m_context.store, m_context.settings, m_chartLoader.get(), m_selectedId, m_dark, this);
+  // The program's one chart loader, which the chart panel uses too: one cache, one pacing gate.
+  CPerformanceDlg dialog(m_context.store, m_context.settings, chartDefaults().loader, m_selectedId, m_dark, this);
   dialog.exec();
 }
 

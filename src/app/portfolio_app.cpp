@@ -8,6 +8,7 @@
 #include "chart/chart_defaults.h"
 #include "chart/chart_loader.h"
 #include "chart/loader_clock.h"
+#include "chart/ui/new_chart_dlg.h"
 #include "model/app_paths.h"
 #include "model/background_work.h"
 #include "model/day_number.h"
@@ -20,6 +21,7 @@
 #include "symbols/directory_refresh.h"
 #include "symbols/symbol_directory_state.h"
 #include "symbols/symbol_lookup.h"
+#include "symbols/ui/symbol_search_dlg.h"
 #include "symbols/ui/symbol_suggest.h"
 
 #include <QCoreApplication>
@@ -50,6 +52,7 @@ CPortfolioApp::~CPortfolioApp() {
     m_chartLoader->StopLoader();
   }
   setOnlineSymbolLookup({});  // its worker count and dispatcher end with this object
+  setChartSymbolSearch({});
 }
 
 namespace {
@@ -135,6 +138,7 @@ void CPortfolioApp::startCharts() {
   m_chartLoader = std::make_unique<ChartDataLoader>(*m_http, *m_chartUi, chartCacheFolder(), systemLoaderClock());
   m_chartLoader->StartLoader();
   defaults.loader = m_chartLoader.get();
+  setChartSymbolSearch([this](QWidget* parent) { return searchForSymbol(m_http, m_settings, parent); });
 }
 
 void CPortfolioApp::symbolDirectoryPublished() {

@@ -1,4 +1,5 @@
 #include "app/watch_item_dlg.h"
+#include "chart/ui/new_chart_dlg.h"
 #include "dialog_driver.h"
 #include "model/datastore.h"
 #include "model/settings_store.h"
@@ -160,6 +161,26 @@ class SymbolSearchTest : public QObject {
     });
     watch.findChild<QPushButton*>(QStringLiteral("search"))->click();
     QCOMPARE(watch.findChild<QLineEdit*>(QStringLiteral("symbol"))->text(), QStringLiteral("ACME"));
+  }
+
+  // From the chart's symbol dialog: the chosen symbol replaces the selected one in its box.
+  void chartSymbolDialogTakesTheChosenSymbol() {
+    test::LocalHttpsServer server(
+        [](const test::RecordedRequest&) { return test::ServerReply(200, {}, "ACME,Acme Corp"); });
+    auto client = std::make_shared<HttpClient>(test::localClientConfig(server));
+    setChartSymbolSearch([&](QWidget* parent) { return searchForSymbol(client, m_settings, parent); });
+    CNewChartDlg dialog(CNewChartDlg::Mode::changeSymbol, "MSFT");
+    dialog.show();
+    test::whenModal<CSymbolSearchDlg>([](CSymbolSearchDlg* searchDialog) {
+      search(*searchDialog, QStringLiteral("acme"));
+      QTRY_COMPARE(rows(*searchDialog), QStringList{"ACME|Acme Corp"});
+      QTest::keyClick(matches(*searchDialog), Qt::Key_Return);
+    });
+    dialog.findChild<QPushButton*>(QStringLiteral("search"))->click();
+    QCOMPARE(QString::fromStdString(dialog.text()), QStringLiteral("ACME"));
+    setChartSymbolSearch({});
+    CNewChartDlg plain(CNewChartDlg::Mode::compare, "MSFT");
+    QVERIFY(!plain.findChild<QPushButton*>(QStringLiteral("search")));
   }
 };
 

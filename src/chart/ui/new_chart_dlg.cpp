@@ -5,12 +5,24 @@
 #include "widgets/message_boxes.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pv {
+namespace {
+
+ChartSymbolSearch& symbolSearch() {
+  static ChartSymbolSearch search;
+  return search;
+}
+
+}  // namespace
+
+void setChartSymbolSearch(ChartSymbolSearch search) { symbolSearch() = std::move(search); }
 
 CNewChartDlg::CNewChartDlg(Mode mode, const std::string& symbol, QWidget* parent)
     : QDialog(parent), m_edit(new QLineEdit(this)) {
@@ -23,10 +35,29 @@ CNewChartDlg::CNewChartDlg(Mode mode, const std::string& symbol, QWidget* parent
                  this);
   prompt->setBuddy(m_edit);
   if (!compare) m_edit->setText(current);
+  m_prefilled = m_edit->text();
   m_edit->selectAll();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt);
-  layout->addWidget(m_edit);
+  if (symbolSearch()) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_edit, 1);
+    auto* search = new QPushButton(QStringLiteral("&Search..."), this);
+    search->setObjectName(QStringLiteral("search"));
+    search->setAutoDefault(false);
+    connect(search, &QPushButton::clicked, this, [this] {
+      const std::string found = symbolSearch()(this);
+      if (found.empty()) return;
+      // The pre-filled symbol is what a search replaces; anything the user typed is kept.
+      if (m_edit->text() == m_prefilled) m_edit->selectAll();
+      m_edit->insert(QString::fromStdString(found));
+      m_edit->setFocus();
+    });
+    row->addWidget(search);
+    layout->addLayout(row);
+  } else {
+    layout->addWidget(m_edit);
+  }
   layout->addWidget(okCancelRow(this));
   m_edit->setFocus();
 }

@@ -1,12 +1,20 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 
+#include <functional>
 #include <string>
 
 class QLabel;
 class QLineEdit;
 
 namespace pv {
+
+// Finds symbols by company name for the dialog's "&Search..." button and returns the chosen ones
+// as text, empty when none. The program sets it once it has its network client and settings;
+// without it the button is not offered.
+using ChartSymbolSearch = std::function<std::string(QWidget* parent)>;
+void setChartSymbolSearch(ChartSymbolSearch search);
 
 // Asks for one or more chart symbols: another symbol for the chart, or symbols to compare with.
 class CNewChartDlg final : public QDialog {
@@ -21,6 +29,7 @@ class CNewChartDlg final : public QDialog {
 
  private:
   QLineEdit* m_edit;
+  QString m_prefilled;
 };
 
 }  // namespace pv
