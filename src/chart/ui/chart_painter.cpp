@@ -415,6 +415,8 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   p.fillRect(QRectF(QPointF(0, 0), size), kit.background);
   paintToolbar(p, kit, scene, layout, size.width(), printing);
   const double rows = rowsHeight(scene, printing);
+  if (rows > kToolbarHeight)
+    scene.drawings->paintRow(p, QRectF(0, kToolbarHeight, size.width(), kDrawingRowHeight), layout);
   paintTitle(p, kit, scene, layout, rows + 5);
   layout.dataBoxEnd = paintPriceBox(p, kit, *scene.doc, size.width() - 10, rows + 5) - 12;
   paintBottomBar(p, kit, scene, layout, size, printing);
@@ -456,14 +458,15 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   price.bottom = priceBottom;
   if (layout.pricePane.height() >= kMinPricePane) {
     paintPricePane(p, kit, scene, layout, price, printing);
-    if (scene.drawings && scene.doc->comparisons().empty()) {
-      p.save();
-      p.setClipRect(layout.pricePane);
-      scene.drawings->paintDrawings(p, layout, printing);
-      p.restore();
-    }
   }
+  // The drawings map prices through the price pane's region.
   layout.panes.push_back(price);
+  if (layout.pricePane.height() >= kMinPricePane && scene.drawings && scene.doc->comparisons().empty()) {
+    p.save();
+    p.setClipRect(layout.pricePane);
+    scene.drawings->paintDrawings(p, layout, printing);
+    p.restore();
+  }
   double top = priceBottom;
   for (IndicatorId id : panes) {
     PaneRegion pane;
