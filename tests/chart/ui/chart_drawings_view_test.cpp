@@ -51,6 +51,20 @@ void clickRegion(CChartView* view, int kind, int value = 0) {
   clickAt(view, hit.rect.center());
 }
 
+// Chooses a tool from its group's menu under the drawing row; it becomes the group's button.
+void chooseTool(CChartView* view, int tool) {
+  test::whenMenu([tool](QMenu* menu) {
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == tool) {
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+  });
+  clickRegion(view, kHitToolGroup, drawingTools()[static_cast<std::size_t>(tool)].group);
+  view->grab();
+}
+
 void showDrawingRow(CChartView* view) {
   view->doc().viewSettings().drawBar = true;
   view->redraw();
@@ -83,7 +97,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
   // A trend line placed by two clicks from bar `from` to bar `to` at prices inside those bars.
   void placeTrendLine(CChartView* view, std::size_t from, std::size_t to) {
     const auto& bars = view->doc().series()->bars;
-    clickRegion(view, kHitTool, kTrendLine);
+    chooseTool(view, kTrendLine);
     clickAt(view, place(view, from, (bars[from].high + bars[from].low) / 2));
     clickAt(view, place(view, to, (bars[to].high + bars[to].low) / 2));
   }
@@ -124,13 +138,14 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     QCOMPARE(readDrawings(storedText(m_settings, "ACME").value_or("")), view->drawings().list().drawings());
 
     // A press dragged to its second point places the line as two clicks would.
-    clickRegion(view, kHitTool, kRay);
+    chooseTool(view, kRay);
+    QCOMPARE(regionOf(*view, kHitTool, kRay).tip, QStringLiteral("Ray"));
     dragFromTo(view, a, b);
     QCOMPARE(view->drawings().list().size(), std::size_t{2});
     QCOMPARE(view->drawings().list().drawings()[1].points, line.points);
 
     // Two clicks on one place leave nothing to keep.
-    clickRegion(view, kHitTool, kTrendLine);
+    chooseTool(view, kTrendLine);
     clickAt(view, a);
     clickAt(view, a);
     QCOMPARE(view->drawings().list().size(), std::size_t{2});
@@ -145,7 +160,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     QCOMPARE(readDrawings(storedText(m_settings, "ACME").value_or("")).size(), std::size_t{2});
 
     // Esc leaves the tool; the row's status follows.
-    clickRegion(view, kHitTool, kFibRetracement);
+    chooseTool(view, kFibRetracement);
     clickAt(view, a);
     QTest::keyClick(view, Qt::Key_Escape);
     QCOMPARE(view->drawings().placer().activeTool(), -1);
@@ -160,6 +175,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     const auto& bars = view->doc().series()->bars;
     placeTrendLine(view, first + 20, first + 40);
     const DrawingPlot plot = view->drawings().plot(view->layout());
+    QCOMPARE(view->drawings().list().size(), std::size_t{1});
     const auto handleAt = [&] {
       return drawingHandles(view->drawings().list().drawings()[0], plot)[1].at;
     };
@@ -208,7 +224,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     const QRectF pane = view->layout().pricePane;
     const DrawingPlot plot = view->drawings().plot(view->layout());
     for (double share : {0.3, 0.6}) {
-      clickRegion(view, kHitTool, kHorizontalLine);
+      chooseTool(view, kHorizontalLine);
       clickAt(view, QPointF(pane.center().x(), pane.top() + share * pane.height()));
     }
     QCOMPARE(view->drawings().list().size(), std::size_t{2});
@@ -236,8 +252,9 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
 
     clickRegion(view, kHitShowDrawings);
     QVERIFY(view->drawings().hidden());
+    view->grab();
     QCOMPARE(regionOf(*view, kHitShowDrawings).tip, QStringLiteral("Show drawings"));
-    clickRegion(view, kHitTool, kArrowUp);  // choosing a tool shows them again
+    chooseTool(view, kArrowUp);  // choosing a tool shows them again
     QVERIFY(!view->drawings().hidden());
   }
 
@@ -257,7 +274,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
       dialog->accept();
     });
     const QPointF at = view->layout().pricePane.center();
-    clickRegion(view, kHitTool, kTextNote);
+    chooseTool(view, kTextNote);
     clickAt(view, at);
     QCOMPARE(view->drawings().list().size(), std::size_t{1});
     QCOMPARE(view->drawings().list().drawings()[0].text, note.toStdString());
@@ -265,7 +282,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
 
     // A note left empty is not made.
     test::whenModal<CDrawTextDlg>([](CDrawTextDlg* dialog) { dialog->accept(); });
-    clickRegion(view, kHitTool, kTextNote);
+    chooseTool(view, kTextNote);
     clickAt(view, at + QPointF(0, 60));
     QCOMPARE(view->drawings().list().size(), std::size_t{1});
 
