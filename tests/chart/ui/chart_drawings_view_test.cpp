@@ -311,14 +311,21 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     const auto at = [&](std::size_t back, double shift = 0) {
       return ChartPoint{bars[n - back].time, bars[n - back].close + shift};
     };
+    // The retracement runs from the lowest to the highest close of its stretch.
+    std::size_t low = n - 250, high = n - 250;
+    for (std::size_t i = n - 250; i < n - 150; ++i) {
+      if (bars[i].close < bars[low].close) low = i;
+      if (bars[i].close > bars[high].close) high = i;
+    }
+    const double entry = bars[n - 28].close;
     std::vector<Drawing> drawings = {
-        {kTrendLine, {at(240), at(150)}, 0, 0, 0, {}},
-        {kParallelChannel, {at(140), at(100)}, -12, 0, 0, {}},
-        {kFibRetracement, {at(230), at(190)}, 0, 0, 0, {}},
-        {kImpulseWave, {at(95), at(85), at(80), at(70), at(65), at(55)}, 0, 0, 0, {}},
-        {kRectangle, {at(180), at(160, 15)}, 0, 0, 0, {}},
-        {kTextNote, {at(200, 25)}, 0, 0, 0, "Earnings\nbeat"},
-        {kLongPosition, {at(40), at(10, 20), at(10, -10)}, 0, 0, 0, {}},
+        {kTrendLine, {at(140), at(100)}, 0, 0, 0, {}},
+        {kParallelChannel, {at(95), at(70)}, -7, 0, 0, {}},
+        {kFibRetracement, {at(n - low), at(n - high)}, 0, 0, 0, {}},
+        {kImpulseWave, {at(66), at(58), at(52), at(44), at(40), at(32)}, 0, 0, 0, {}},
+        {kRectangle, {at(148, 4), at(142, -4)}, 0, 0, 0, {}},
+        {kTextNote, {at(120, 14)}, 0, 0, 0, "Earnings\nbeat"},
+        {kLongPosition, {at(28), {bars[n - 6].time, entry + 8}, {bars[n - 6].time, entry - 4}}, 0, 0, 0, {}},
     };
     m_settings.writeText(kChartDrawingsSection, "SPY", writeDrawings(drawings));
     m_view.reset();
@@ -364,6 +371,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
         QVERIFY(text.contains(QStringLiteral("Printed ")));
         QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
         QVERIFY(text.contains(QStringLiteral("Pennyvale \u00b7 ")));
+        QVERIFY(!text.contains(QStringLiteral("Indicators")));  // no rows of buttons on paper
         QCOMPARE(capture.imageCount(), 0);
         capture.savePages();
       }
