@@ -55,7 +55,7 @@ void ChartDrawings::followSymbol() {
   cancelAll();
   m_droppedOldest = false;
   m_list.reset(m_symbol.empty() ? std::vector<Drawing>()
-                                 : readDrawings(m_settings.text(kChartDrawingsSection, m_symbol)));
+                                : readDrawings(m_settings.text(kChartDrawingsSection, m_symbol)));
 }
 
 bool ChartDrawings::available() const { return m_doc.comparisons().empty() && !m_doc.symbol().empty(); }
@@ -75,8 +75,8 @@ DrawingPlot ChartDrawings::plot(const ChartLayout& layout) const {
   if (const QuoteSeries* series = m_doc.series().get()) plot.bars = series->bars;
   const int interval = m_doc.settings().interval;
   plot.intervalSeconds =
-      IntervalTable[static_cast<std::size_t>(interval >= 0 && interval < static_cast<int>(IntervalTable.size()) ? interval
-                                                                                                               : 5)]
+      IntervalTable[static_cast<std::size_t>(
+                        interval >= 0 && interval < static_cast<int>(IntervalTable.size()) ? interval : 5)]
           .seconds;
   for (const PaneRegion& pane : layout.panes)
     if (pane.indicator < 0) {

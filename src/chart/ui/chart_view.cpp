@@ -315,9 +315,9 @@ void CChartView::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   if (drawingsTakeInput() && !m_drawings->hidden()) {
-    const DrawingHit hit = hitTest(m_drawings->list().drawings(), m_drawings->selected(), event->position().x(),
-                                   event->position().y(), m_drawings->plot(m_layout), m_drawings->texts(),
-                                   m_drawings->measure());
+    const DrawingHit hit =
+        hitTest(m_drawings->list().drawings(), m_drawings->selected(), event->position().x(), event->position().y(),
+                m_drawings->plot(m_layout), m_drawings->texts(), m_drawings->measure());
     if (hit.drawing >= 0) {
       if (m_drawings->list().drawings()[static_cast<std::size_t>(hit.drawing)].type == kTextNote)
         editNoteAt(event->position());
@@ -465,8 +465,8 @@ void CChartView::click(const HitRegion& hit) {
       break;
     case kHitTool: m_drawings->selectTool(hit.value < 0 ? kDrawingToolCount : hit.value, hit.value >= 0); break;
     case kHitToolGroup:
-      showToolGroupMenu(hit.value, mapToGlobal(QPoint(static_cast<int>(hit.rect.left()),
-                                                      static_cast<int>(hit.rect.bottom()))));
+      showToolGroupMenu(hit.value,
+                        mapToGlobal(QPoint(static_cast<int>(hit.rect.left()), static_cast<int>(hit.rect.bottom()))));
       break;
     case kHitMagnet:
       m_settings.writeNumber(kChartSettingsSection, "DrawMagnet",

@@ -156,7 +156,8 @@ void CChartView::showToolGroupMenu(int group, QPoint at) {
   QMenu menu(this);
   const QColor ink = palette().color(QPalette::WindowText);
   for (int tool : groups[static_cast<std::size_t>(group)].tools) {
-    QAction* action = menu.addAction(toolIcon(tool, ink), QString::fromUtf8(drawingTools()[static_cast<std::size_t>(tool)].name));
+    QAction* action =
+        menu.addAction(toolIcon(tool, ink), QString::fromUtf8(drawingTools()[static_cast<std::size_t>(tool)].name));
     action->setCheckable(true);
     action->setChecked(m_drawings->placer().activeTool() == tool);
     action->setData(tool);

@@ -14,8 +14,7 @@ namespace {
 // Points on a 16 × 16 grid placed into the box.
 class IconGrid {
  public:
-  explicit IconGrid(const QRectF& box)
-      : m_left(box.center().x() - 8), m_top(box.center().y() - 8) {}
+  explicit IconGrid(const QRectF& box) : m_left(box.center().x() - 8), m_top(box.center().y() - 8) {}
   QPointF operator()(double x, double y) const { return {m_left + x, m_top + y}; }
 
  private:

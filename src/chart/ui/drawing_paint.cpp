@@ -13,8 +13,8 @@ namespace pv {
 namespace {
 
 QColor rgbColor(std::uint32_t rgb, int alpha = 255) {
-  return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                static_cast<int>(rgb & 0xFF), alpha);
+  return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF),
+                alpha);
 }
 
 QPointF qpoint(const PlotPoint& p) { return {p.x, p.y}; }

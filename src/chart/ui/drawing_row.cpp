@@ -22,7 +22,11 @@ constexpr double kButtonHeight = 28;
 class RowButtons {
  public:
   RowButtons(QPainter& p, const PaintKit& kit, ChartLayout& layout, const QRectF& row)
-      : m_p(p), m_kit(kit), m_layout(layout), m_top(row.top() + (row.height() - kButtonHeight) / 2), m_x(row.left() + 6) {}
+      : m_p(p),
+        m_kit(kit),
+        m_layout(layout),
+        m_top(row.top() + (row.height() - kButtonHeight) / 2),
+        m_x(row.left() + 6) {}
 
   QRectF add(double width, int kind, int value, const QString& tip, bool lit) {
     const QRectF rect(m_x, m_top, width, kButtonHeight);
@@ -106,8 +110,7 @@ void ChartDrawings::paintRow(QPainter& p, const QRectF& row, ChartLayout& layout
   const std::vector<int> shown = shownGroupTools(m_settings.text(kChartSettingsSection, "DrawGroupTools"));
   const auto& groups = drawingToolGroups();
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    const bool inGroup =
-        active >= 0 && drawingTools()[static_cast<std::size_t>(active)].group == static_cast<int>(g);
+    const bool inGroup = active >= 0 && drawingTools()[static_cast<std::size_t>(active)].group == static_cast<int>(g);
     const int tool = inGroup ? active : shown[g];
     const QString name = QString::fromUtf8(drawingTools()[static_cast<std::size_t>(tool)].name);
     paintToolIcon(p, buttons.add(kButton, kHitTool, tool, name, inGroup), tool, kit.text);
@@ -145,8 +148,8 @@ void ChartDrawings::paintRow(QPainter& p, const QRectF& row, ChartLayout& layout
   p.setPen(kit.secondary);
   const QRectF text(buttons.x() + 8, row.top(), std::max(0.0, row.right() - buttons.x() - 16), row.height());
   p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-             QFontMetricsF(kit.regular).elidedText(QString::fromStdString(drawingRowStatus(state)), Qt::ElideRight,
-                                                   text.width()));
+             QFontMetricsF(kit.regular)
+                 .elidedText(QString::fromStdString(drawingRowStatus(state)), Qt::ElideRight, text.width()));
   p.restore();
 }
 

@@ -104,8 +104,8 @@ void drawPageFooter(QPainter& painter, const PageFrame& frame, const PageFonts& 
   const QString pageText = QStringLiteral("Page %1 of %2").arg(page).arg(pages);
   painter.setFont(fonts.footer);
   const int pageWidth = painter.fontMetrics().horizontalAdvance(pageText);
-  const QString left = appTitle() + QStringLiteral("  \u00b7  ") + productAddress() +
-                       QStringLiteral("  \u00b7  printed ") + printedAt;
+  const QString left =
+      appTitle() + QStringLiteral("  \u00b7  ") + productAddress() + QStringLiteral("  \u00b7  printed ") + printedAt;
   drawLine(painter, line.adjusted(0, 0, -pageWidth - frame.dpiX / 4, 0), fonts.footer, kSubtleInk, left,
            Qt::AlignLeft | Qt::AlignBottom);
   drawLine(painter, line, fonts.footer, kSubtleInk, pageText, Qt::AlignRight | Qt::AlignBottom);

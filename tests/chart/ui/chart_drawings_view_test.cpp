@@ -14,15 +14,11 @@
 #include <QPlainTextEdit>
 
 using namespace pv;
+using test::regionOf;
+using test::screenshotPath;
+using test::send;
 
 namespace {
-
-void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::NoButton,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
-  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
-  QApplication::sendEvent(widget, &event);
-}
 
 void clickAt(QWidget* widget, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   send(widget, QEvent::MouseMove, at, Qt::NoButton, modifiers);
@@ -36,12 +32,6 @@ void dragFromTo(QWidget* widget, QPointF from, QPointF to, Qt::KeyboardModifiers
   for (int step = 1; step <= 4; ++step)
     send(widget, QEvent::MouseMove, from + (to - from) * step / 4.0, Qt::NoButton, modifiers);
   send(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, modifiers);
-}
-
-HitRegion regionOf(const CChartView& view, int kind, int value = 0) {
-  for (const HitRegion& hit : view.layout().hits)
-    if (hit.kind == kind && hit.value == value) return hit;
-  return {};
 }
 
 void clickRegion(CChartView* view, int kind, int value = 0) {
@@ -82,11 +72,6 @@ bool isBarPrice(const Bar& bar, double price) {
 
 std::optional<std::string> storedText(const SettingsStore& settings, const std::string& symbol) {
   return settings.readText(kChartDrawingsSection, symbol);
-}
-
-QString screenshotPath(const QString& name) {
-  QDir().mkpath(QStringLiteral(PENNYVALE_SCREENSHOT_DIR));
-  return QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
 }
 
 }  // namespace
@@ -176,9 +161,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     placeTrendLine(view, first + 20, first + 40);
     const DrawingPlot plot = view->drawings().plot(view->layout());
     QCOMPARE(view->drawings().list().size(), std::size_t{1});
-    const auto handleAt = [&] {
-      return drawingHandles(view->drawings().list().drawings()[0], plot)[1].at;
-    };
+    const auto handleAt = [&] { return drawingHandles(view->drawings().list().drawings()[0], plot)[1].at; };
     const auto between = [&](std::size_t bar) {
       return place(view, bar, bars[bar].low + 0.37 * (bars[bar].high - bars[bar].low));
     };
@@ -200,9 +183,9 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
       Qt::KeyboardModifiers modifiers;
       bool snaps;
     };
-    for (const Case& c : {Case{first + 70, false, Qt::NoModifier, false}, Case{first + 75, true, Qt::NoModifier, true},
-                          Case{first + 80, true, Qt::ControlModifier, false},
-                          Case{first + 85, false, Qt::ControlModifier, true}}) {
+    for (const Case& c :
+         {Case{first + 70, false, Qt::NoModifier, false}, Case{first + 75, true, Qt::NoModifier, true},
+          Case{first + 80, true, Qt::ControlModifier, false}, Case{first + 85, false, Qt::ControlModifier, true}}) {
       m_settings.writeNumber(kChartSettingsSection, "DrawMagnet", c.magnetSetting ? 1 : 0);
       const PlotPoint from = handleAt();
       const QPointF to = between(c.bar);
@@ -232,8 +215,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     QCOMPARE(view->drawings().selected(), 0);
     QTest::keyClick(view, Qt::Key_Delete);
     QCOMPARE(view->drawings().list().size(), std::size_t{1});
-    QCOMPARE(view->drawings().list().drawings()[0].points[0].price,
-             plot.price(pane.top() + 0.6 * pane.height()));
+    QCOMPARE(view->drawings().list().drawings()[0].points[0].price, plot.price(pane.top() + 0.6 * pane.height()));
     clickAt(view, QPointF(pane.left() + 30, pane.top() + 0.05 * pane.height()));
     QCOMPARE(view->drawings().selected(), -1);  // a click on empty chart clears the selection
 
@@ -338,8 +320,8 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     for (int dark = 0; dark < 2; ++dark) {
       s.colors = SchemeColors(dark ? kDarkScheme : kLightScheme);
       view->doc().ApplySettings(s);
-      QVERIFY(view->grab().save(screenshotPath(dark ? QStringLiteral("chart_drawings_dark")
-                                                    : QStringLiteral("chart_drawings_light"))));
+      QVERIFY(view->grab().save(
+          screenshotPath(dark ? QStringLiteral("chart_drawings_dark") : QStringLiteral("chart_drawings_light"))));
     }
   }
 
@@ -352,7 +334,10 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
                          writeDrawings({{kTrendLine,
                                          {{bars[bars.size() - 200].time, bars[bars.size() - 200].low},
                                           {bars[bars.size() - 20].time, bars[bars.size() - 20].high}},
-                                         0, 0, 0, {}}}));
+                                         0,
+                                         0,
+                                         0,
+                                         {}}}));
     m_view.reset();
     view = open("SPY");
     QVERIFY(view);

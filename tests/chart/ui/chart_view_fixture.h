@@ -12,12 +12,35 @@
 #include "platform/qt_ui_dispatcher.h"
 #include "support/temp_folder.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <atomic>
 #include <memory>
 
 namespace pv::test {
+
+// Sends one mouse event; a press or double-click holds `button`.
+inline void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::NoButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
+  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
+  QApplication::sendEvent(widget, &event);
+}
+
+// The painted button of that kind and value; an empty rectangle when there is none.
+inline HitRegion regionOf(const CChartView& view, int kind, int value = 0) {
+  for (const HitRegion& hit : view.layout().hits)
+    if (hit.kind == kind && hit.value == value) return hit;
+  return {};
+}
+
+inline QString screenshotPath(const QString& name) {
+  QDir().mkpath(QStringLiteral(PENNYVALE_SCREENSHOT_DIR));
+  return QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+}
 
 class ChartViewFixture {
  public:
