@@ -4,6 +4,7 @@
 #include "chart/chart_doc.h"
 #include "chart/chart_format.h"
 #include "chart/chart_tables.h"
+#include "chart/ui/chart_paint_kit.h"
 #include "drawings/drawing_edits.h"
 #include "drawings/drawing_text.h"
 #include "drawings/drawing_tools.h"
@@ -21,18 +22,10 @@ std::vector<ChartDrawings*>& openDrawings() {
   return all;
 }
 
-QFont labelFont(double pixels, bool bold) {
-  QFont font(QStringLiteral("Segoe UI"));
-  font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-  font.setBold(bold);
-  return font;
-}
-
 }  // namespace
 
 DrawingFonts::DrawingFonts(double scale)
-    : regular(labelFont(11 * scale, false)), bold(labelFont(11.5 * scale, true)), large(labelFont(14 * scale, false)) {}
+    : regular(chartFont(11 * scale, false)), bold(chartFont(11.5 * scale, true)), large(chartFont(14 * scale, false)) {}
 
 const QFont& DrawingFonts::operator[](LabelFont font) const {
   switch (font) {
@@ -53,7 +46,6 @@ void ChartDrawings::followSymbol() {
   if (m_doc.symbol() == m_symbol) return;
   m_symbol = m_doc.symbol();
   cancelAll();
-  m_droppedOldest = false;
   m_list.reset(m_symbol.empty() ? std::vector<Drawing>()
                                 : readDrawings(m_settings.text(kChartDrawingsSection, m_symbol)));
 }
@@ -129,8 +121,8 @@ void ChartDrawings::placed(PlaceOutcome outcome, const std::function<std::option
   if (outcome.kind == PlaceOutcome::kAdded) {
     m_selected = static_cast<int>(outcome.index);
     m_hidden = false;
-    m_droppedOldest = outcome.droppedOldest;
     save();
+    m_droppedOldest = outcome.droppedOldest;
   }
   m_changed();
 }
@@ -188,9 +180,11 @@ void ChartDrawings::cancelAll() {
   m_placer.selectTool(kDrawingToolCount, false);
   m_drag.cancel();
   m_selected = -1;
+  m_droppedOldest = false;
 }
 
 void ChartDrawings::save() {
+  m_droppedOldest = false;
   if (m_symbol.empty()) return;
   const std::string text = writeDrawings(m_list.drawings());
   if (text.empty())

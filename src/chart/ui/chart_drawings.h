@@ -53,11 +53,16 @@ class ChartDrawings final : public ChartDrawingLayer {
   DrawingDrag& drag() { return m_drag; }
   int selected() const { return m_selected; }
   bool hidden() const { return m_hidden; }
+  // The drawing row's text.
+  std::string statusText() const;
 
   void selectTool(int tool, bool toggle);
   // Completes the placement: a path from its clicks so far, any other tool once it has them all.
   PlaceOutcome finishPlacement(bool path) { return path ? m_placer.finishPath(m_list) : m_placer.finish(m_list); }
-  void select(int index) { m_selected = index; }
+  void select(int index) {
+    m_selected = index;
+    m_droppedOldest = false;
+  }
   // Stores a placement's outcome; a note asks through `askNote` first.
   void placed(PlaceOutcome outcome, const std::function<std::optional<std::string>()>& askNote);
   void endDrag();

@@ -2,6 +2,7 @@
 
 #include "chart/chart_doc.h"
 #include "chart/chart_tables.h"
+#include "chart/ui/chart_paint_kit.h"
 #include "reports/ui/print_job.h"
 #include "widgets/message_boxes.h"
 
@@ -17,14 +18,6 @@ namespace {
 
 const QColor kTitleInk(0x1F, 0x29, 0x37);
 const QColor kSubtleInk(0x6B, 0x72, 0x80);
-
-QFont pageFont(double pixels, bool bold) {
-  QFont font(QStringLiteral("Segoe UI"));
-  font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-  font.setBold(bold);
-  return font;
-}
 
 void rule(QPainter& painter, const QRect& area, double y, double s) {
   painter.setPen(QPen(kSubtleInk, 0.8 * s));
@@ -58,13 +51,13 @@ void PrintPage(QPainter& painter, const QRect& page, int dpi, const ChartScene& 
   const double s = dpi / 96.0;
   const int margin = dpi / 4;
   const QRect area = page.adjusted(margin, margin, -margin, -margin);
-  const QFont small = pageFont(10 * s, false);
+  const QFont small = chartFont(10 * s, false);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   double chartTop = area.top();
   if (options.header) {
-    painter.setFont(pageFont(15 * s, true));
+    painter.setFont(chartFont(15 * s, true));
     painter.setPen(kTitleInk);
     painter.drawText(QRectF(area.left(), area.top(), area.width() * 0.7, 22 * s), Qt::AlignLeft | Qt::AlignTop,
                      PrintTitle(*scene.doc));

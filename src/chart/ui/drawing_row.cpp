@@ -98,6 +98,20 @@ void paintDownArrow(QPainter& p, const QRectF& r, const QColor& ink) {
 
 }  // namespace
 
+std::string ChartDrawings::statusText() const {
+  DrawingRowState state;
+  state.activeTool = m_placer.activeTool();
+  state.clicksDone = m_placer.clicks();
+  state.comparing = !available();
+  state.selectedType = m_selected >= 0 && static_cast<std::size_t>(m_selected) < m_list.size()
+                           ? m_list.drawings()[static_cast<std::size_t>(m_selected)].type
+                           : -1;
+  state.count = m_list.size();
+  state.hidden = m_hidden;
+  state.droppedOldest = m_droppedOldest;
+  return drawingRowStatus(state);
+}
+
 void ChartDrawings::paintRow(QPainter& p, const QRectF& row, ChartLayout& layout) {
   followSymbol();
   const PaintKit kit(m_doc.settings().colors);
@@ -134,22 +148,11 @@ void ChartDrawings::paintRow(QPainter& p, const QRectF& row, ChartLayout& layout
                kit.text, m_hidden);
   paintBinIcon(p, buttons.add(kButton, kHitRemoveDrawings, 0, QStringLiteral("Remove all drawings"), false), kit.text);
 
-  DrawingRowState state;
-  state.activeTool = active;
-  state.clicksDone = m_placer.clicks();
-  state.comparing = !available();
-  state.selectedType = m_selected >= 0 && static_cast<std::size_t>(m_selected) < m_list.size()
-                           ? m_list.drawings()[static_cast<std::size_t>(m_selected)].type
-                           : -1;
-  state.count = m_list.size();
-  state.hidden = m_hidden;
-  state.droppedOldest = m_droppedOldest;
   p.setFont(kit.regular);
   p.setPen(kit.secondary);
   const QRectF text(buttons.x() + 8, row.top(), std::max(0.0, row.right() - buttons.x() - 16), row.height());
   p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-             QFontMetricsF(kit.regular)
-                 .elidedText(QString::fromStdString(drawingRowStatus(state)), Qt::ElideRight, text.width()));
+             QFontMetricsF(kit.regular).elidedText(QString::fromStdString(statusText()), Qt::ElideRight, text.width()));
   p.restore();
 }
 

@@ -285,6 +285,28 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     QVERIFY(!peer.list().canUndo());
   }
 
+  void aFullListSaysOnceThatItDroppedTheOldest() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    const auto& bars = view->doc().series()->bars;
+    std::vector<Drawing> full(kMaxDrawings, Drawing{kHorizontalLine, {{bars[0].time, 1}}, 0, 0, 0, {}});
+    full.front().points[0].price = 2;
+    m_settings.writeText(kChartDrawingsSection, "ACME", writeDrawings(full));
+    m_view.reset();
+    view = open("ACME");
+    QVERIFY(view);
+    showDrawingRow(view);
+    QCOMPARE(view->drawings().statusText(), std::string("500 drawings"));
+    const QRectF pane = view->layout().pricePane;
+    chooseTool(view, kHorizontalLine);
+    clickAt(view, pane.center());
+    QCOMPARE(view->drawings().list().size(), kMaxDrawings);
+    QCOMPARE(view->drawings().list().drawings().front().points[0].price, 1.0);
+    QVERIFY(view->drawings().statusText().starts_with("The oldest drawing was removed"));
+    clickAt(view, QPointF(pane.left() + 20, pane.top() + 8));
+    QCOMPARE(view->drawings().statusText(), std::string("500 drawings"));
+  }
+
   void picturesWithOneDrawingOfEachGroup() {
     CChartView* view = open("SPY");
     QVERIFY(view);
