@@ -186,7 +186,10 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     for (const Case& c :
          {Case{first + 70, false, Qt::NoModifier, false}, Case{first + 75, true, Qt::NoModifier, true},
           Case{first + 80, true, Qt::ControlModifier, false}, Case{first + 85, false, Qt::ControlModifier, true}}) {
-      m_settings.writeNumber(kChartSettingsSection, "DrawMagnet", c.magnetSetting ? 1 : 0);
+      if ((m_settings.number(kChartSettingsSection, "DrawMagnet", 0) != 0) != c.magnetSetting)
+        clickRegion(view, kHitMagnet);
+      view->grab();
+      QCOMPARE(regionOf(*view, kHitMagnet).tip.startsWith(QStringLiteral("Magnet on:")), c.magnetSetting);
       const PlotPoint from = handleAt();
       const QPointF to = between(c.bar);
       dragFromTo(view, QPointF(from.x, from.y), to, c.modifiers);
@@ -283,6 +286,23 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     QVERIFY(view->drawings().list().empty());
     QVERIFY(peer.list().empty());
     QVERIFY(!peer.list().canUndo());
+  }
+
+  void comparisonsTurnTheDrawingsOff() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    showDrawingRow(view);
+    chooseTool(view, kHorizontalLine);
+    view->doc().AddComparison("QQQ");
+    QVERIFY(QTest::qWaitFor([view] { return view->doc().comparisons().front().series != nullptr; }, kWaitMs));
+    view->grab();
+    clickAt(view, view->layout().pricePane.center());
+    QVERIFY(view->drawings().list().empty());
+    QCOMPARE(view->drawings().statusText(), std::string("Drawings are not available while comparing symbols"));
+    view->doc().RemoveComparisons();
+    view->grab();
+    clickAt(view, view->layout().pricePane.center());
+    QCOMPARE(view->drawings().list().size(), std::size_t{1});
   }
 
   void aFullListSaysOnceThatItDroppedTheOldest() {
