@@ -9,18 +9,15 @@
 #include <limits>
 
 namespace pv {
-namespace {
 
 QFont chartFont(double pixels, bool bold) {
   static const QString family =
       QFontDatabase::hasFamily(QStringLiteral("Segoe UI")) ? QStringLiteral("Segoe UI") : QStringLiteral("sans-serif");
   QFont font(family);
-  font.setPixelSize(static_cast<int>(std::lround(pixels)));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setBold(bold);
   return font;
 }
-
-}  // namespace
 
 QColor toQColor(Rgb color, int alpha) {
   return QColor(static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),

@@ -17,6 +17,8 @@ QColor toQColor(Rgb color, int alpha = 255);
 // share × a + (1 − share) × b.
 QColor mixColors(Rgb a, double share, Rgb b);
 QString qtext(const std::string& text);
+// "Segoe UI", or the sans-serif family where it is missing, at a pixel size.
+QFont chartFont(double pixels, bool bold);
 
 struct PaintKit {
   explicit PaintKit(const ChartColors& colors);

@@ -28,9 +28,10 @@ constexpr double kMinPricePane = 40;
 const QColor kLabelBox(75, 85, 99);
 const QColor kOfflineColor(196, 110, 0);
 
+// The paper shows the chart without the rows of buttons above and below it.
 double rowsHeight(const ChartScene& scene, bool printing) {
-  const bool drawingRow = scene.drawings && scene.doc->settings().drawBar && !printing;
-  return kToolbarHeight + (drawingRow ? kDrawingRowHeight : 0);
+  if (printing) return 0;
+  return kToolbarHeight + (scene.drawings && scene.doc->settings().drawBar ? kDrawingRowHeight : 0);
 }
 
 // Buttons of the toolbar row and the bottom bar, laid out left to right.
@@ -413,14 +414,17 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   size /= scale;
   const PaintKit kit(scene.doc->settings().colors);
   p.fillRect(QRectF(QPointF(0, 0), size), kit.background);
-  paintToolbar(p, kit, scene, layout, size.width(), printing);
+  if (!printing) paintToolbar(p, kit, scene, layout, size.width(), printing);
   const double rows = rowsHeight(scene, printing);
+  if (rows > kToolbarHeight)
+    scene.drawings->paintRow(p, QRectF(0, kToolbarHeight, size.width(), kDrawingRowHeight), layout);
   paintTitle(p, kit, scene, layout, rows + 5);
   layout.dataBoxEnd = paintPriceBox(p, kit, *scene.doc, size.width() - 10, rows + 5) - 12;
-  paintBottomBar(p, kit, scene, layout, size, printing);
+  if (!printing) paintBottomBar(p, kit, scene, layout, size, printing);
+  const double bottomBar = printing ? 0 : kBottomBarHeight;
 
   layout.chartArea = QRectF(QPointF(kLeftMargin, rows + kChartAreaOffset),
-                            QPointF(size.width() - kAxisWidth, size.height() - kBottomBarHeight));
+                            QPointF(size.width() - kAxisWidth, size.height() - bottomBar));
   layout.plot = layout.chartArea.adjusted(0, 0, 0, -kTimeAxisHeight);
   const QuoteSeries* series = scene.doc->series().get();
   if (!series || series->bars.empty() || !scene.window.set) {
@@ -456,14 +460,15 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   price.bottom = priceBottom;
   if (layout.pricePane.height() >= kMinPricePane) {
     paintPricePane(p, kit, scene, layout, price, printing);
-    if (scene.drawings && scene.doc->comparisons().empty()) {
-      p.save();
-      p.setClipRect(layout.pricePane);
-      scene.drawings->paintDrawings(p, layout, printing);
-      p.restore();
-    }
   }
+  // The drawings map prices through the price pane's region.
   layout.panes.push_back(price);
+  if (layout.pricePane.height() >= kMinPricePane && scene.drawings && scene.doc->comparisons().empty()) {
+    p.save();
+    p.setClipRect(layout.pricePane);
+    scene.drawings->paintDrawings(p, layout, printing);
+    p.restore();
+  }
   double top = priceBottom;
   for (IndicatorId id : panes) {
     PaneRegion pane;

@@ -93,6 +93,8 @@ class ChartDrawingLayer {
  public:
   virtual ~ChartDrawingLayer() = default;
   virtual void paintDrawings(QPainter& painter, const ChartLayout& layout, bool printing) = 0;
+  // The drawing row under the toolbar; its buttons go into layout.hits.
+  virtual void paintRow(QPainter& painter, const QRectF& row, ChartLayout& layout) = 0;
 };
 
 // Everything a paint reads.

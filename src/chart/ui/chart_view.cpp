@@ -6,8 +6,11 @@
 #include "chart/chart_symbols.h"
 #include "chart/chart_tables.h"
 #include "chart/ui/chart_commands.h"
+#include "chart/ui/chart_print.h"
 #include "chart/ui/chart_settings_dlg.h"
 #include "chart/ui/new_chart_dlg.h"
+#include "drawings/drawing_hits.h"
+#include "drawings/drawing_tools.h"
 #include "model/settings_store.h"
 
 #include <QContextMenuEvent>
@@ -66,6 +69,7 @@ CChartView::CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, 
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(80, 80);
+  m_drawings = std::make_unique<ChartDrawings>(*m_doc, m_settings, [this] { redraw(); });
   m_doc->attachView(this);
   connect(m_scrollTimer, &QTimer::timeout, this, &CChartView::scrollRepeatTick);
 }
@@ -132,6 +136,12 @@ void CChartView::resetWindow() {
 
 void CChartView::drawBarChanged() { redraw(); }
 
+void CChartView::resetDrawingState() {
+  m_placeDown = false;
+  m_drawings->followSymbol();
+  redraw();
+}
+
 void CChartView::redraw() {
   m_stale = true;
   update();
@@ -156,6 +166,7 @@ ChartScene CChartView::scene() {
   scene.window = m_window;
   scene.trades = &m_trades;
   scene.showTrades = panelShowsTrades(m_settings);
+  scene.drawings = m_drawings.get();
   return scene;
 }
 
@@ -231,6 +242,11 @@ void CChartView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF position = event->position();
   const bool moved = position != m_hover.mouse;
   track(position);
+  if (moveDrawing(position, event->modifiers())) {
+    updateTooltip(position);
+    updateCursor(position);
+    return;
+  }
   if (m_panning && m_layout.slotWidth > 0 && hasBars()) {
     const auto bars = static_cast<std::ptrdiff_t>(m_doc->series()->bars.size());
     const std::ptrdiff_t first = std::clamp(
@@ -259,6 +275,7 @@ void CChartView::mousePressEvent(QMouseEvent* event) {
     update();
     return;
   }
+  if (pressDrawing(position, event->modifiers())) return;
   if (hasBars() && m_layout.plot.contains(position)) {
     placeWindow();
     m_panning = true;
@@ -271,6 +288,7 @@ void CChartView::mousePressEvent(QMouseEvent* event) {
 void CChartView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   m_panning = false;
+  if (releaseDrawing(event->position(), event->modifiers())) return;
   const int pressed = std::exchange(m_hover.pressedRegion, -1);
   if (m_scrollDirection != 0) {
     stopScrollRepeat();
@@ -287,6 +305,24 @@ void CChartView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (m_layout.hitAt(event->position()) >= 0 || event->button() != Qt::LeftButton) {
     mousePressEvent(event);
     return;
+  }
+  if (drawingsTakeInput() && m_drawings->placer().activeTool() == kPath && m_drawings->placer().placing()) {
+    finishPlacing(m_drawings->finishPlacement(true));
+    return;
+  }
+  if (drawingsTakeInput() && m_drawings->placer().activeTool() >= 0) {
+    mousePressEvent(event);
+    return;
+  }
+  if (drawingsTakeInput() && !m_drawings->hidden()) {
+    const DrawingHit hit =
+        hitTest(m_drawings->list().drawings(), m_drawings->selected(), event->position().x(), event->position().y(),
+                m_drawings->plot(m_layout), m_drawings->texts(), m_drawings->measure());
+    if (hit.drawing >= 0) {
+      if (m_drawings->list().drawings()[static_cast<std::size_t>(hit.drawing)].type == kTextNote)
+        editNoteAt(event->position());
+      return;
+    }
   }
   m_window.reset();
   m_hover.bar = -1;
@@ -321,6 +357,7 @@ void CChartView::keyPressEvent(QKeyEvent* event) {
     runCommand(kChartRefresh);
     return;
   }
+  if (drawingKey(event)) return;
   if (!hasBars()) {
     QWidget::keyPressEvent(event);
     return;
@@ -360,6 +397,7 @@ void CChartView::leaveEvent(QEvent*) {
 
 void CChartView::focusOutEvent(QFocusEvent*) {
   m_panning = false;
+  m_placeDown = false;
   if (m_scrollDirection != 0) stopScrollRepeat();
 }
 
@@ -425,6 +463,18 @@ void CChartView::click(const HitRegion& hit) {
       settings.drawBar = !settings.drawBar;
       redraw();
       break;
+    case kHitTool: m_drawings->selectTool(hit.value < 0 ? kDrawingToolCount : hit.value, hit.value >= 0); break;
+    case kHitToolGroup:
+      showToolGroupMenu(hit.value,
+                        mapToGlobal(QPoint(static_cast<int>(hit.rect.left()), static_cast<int>(hit.rect.bottom()))));
+      break;
+    case kHitMagnet:
+      m_settings.writeNumber(kChartSettingsSection, "DrawMagnet",
+                             m_settings.number(kChartSettingsSection, "DrawMagnet", 0) != 0 ? 0 : 1);
+      redraw();
+      break;
+    case kHitShowDrawings: runCommand(kChartShowDrawings); break;
+    case kHitRemoveDrawings: runCommand(kChartRemoveDrawings); break;
     default: break;
   }
 }
@@ -511,7 +561,7 @@ void CChartView::showChartMenu(QPoint at) {
   }
   menu.addSeparator();
   item(&menu, QStringLiteral("Re&fresh\tF5"), kChartRefresh, false, false);
-  item(&menu, QStringLiteral("&Print Chart..."), kChartPrint, false, false)->setEnabled(false);
+  item(&menu, QStringLiteral("&Print Chart..."), kChartPrint, false, false)->setEnabled(hasBars());
   QAction* picked = menu.exec(at);
   if (!picked) return;
   if (picked == indicators)
@@ -521,6 +571,15 @@ void CChartView::showChartMenu(QPoint at) {
 }
 
 void CChartView::contextMenuEvent(QContextMenuEvent* event) {
+  DrawingPlacer& placer = m_drawings->placer();
+  if (event->reason() == QContextMenuEvent::Mouse && placer.activeTool() >= 0) {
+    if (placer.activeTool() == kPath && placer.placing())
+      finishPlacing(m_drawings->finishPlacement(true));
+    else
+      m_drawings->selectTool(kDrawingToolCount, false);
+    m_placeDown = false;
+    return;
+  }
   QPoint at = event->globalPos();
   if (event->reason() == QContextMenuEvent::Keyboard)
     at = mapToGlobal(rect().contains(m_hover.mouse.toPoint()) ? m_hover.mouse.toPoint() : rect().center());
@@ -538,6 +597,12 @@ void CChartView::toggleIndicator(int index) {
     SaveChartDefaults(defaults, m_settings, changed, m_doc->now());
   }
   redraw();
+}
+
+void CChartView::printChart() {
+  if (!hasBars()) return;
+  placeWindow();
+  PrintChart(this, scene(), chartDefaults().print);
 }
 
 void CChartView::runCommand(int command) {
@@ -571,6 +636,9 @@ void CChartView::runCommand(int command) {
       break;
     case kChartRemoveComparisons: m_doc->RemoveComparisons(); break;
     case kChartSettingsCommand: openSettings(); break;
+    case kChartShowDrawings: m_drawings->setHidden(!m_drawings->hidden()); break;
+    case kChartRemoveDrawings: askRemoveAllDrawings(); break;
+    case kChartPrint: printChart(); break;
     case kChartTrades:
       setPanelShowsTrades(m_settings, !panelShowsTrades(m_settings));
       redraw();

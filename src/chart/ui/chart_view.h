@@ -3,6 +3,7 @@
 #include "chart/chart_doc.h"
 #include "chart/chart_window.h"
 #include "chart/indicator_results.h"
+#include "chart/ui/chart_drawings.h"
 #include "chart/ui/chart_painter.h"
 #include "model/background_job.h"
 
@@ -51,12 +52,13 @@ class CChartView final : public QWidget, public ChartDocView {
   ChartPanelSave panelState() const;
   // The text of the tooltip that is showing, for tests.
   const QString& tooltipText() const { return m_tipText; }
+  ChartDrawings& drawings() { return *m_drawings; }
 
   // ChartDocView
   void requestChart(const std::string& symbol, bool priority, bool force) override;
   void cancelPending() override;
   void resetWindow() override;
-  void resetDrawingState() override {}
+  void resetDrawingState() override;
   void drawBarChanged() override;
   void redraw() override;
 
@@ -100,6 +102,17 @@ class CChartView final : public QWidget, public ChartDocView {
   void showChartMenu(QPoint at);
   void toggleIndicator(int index);
   ChartScene scene();
+  // A press, move or release for the drawings; true when they took it.
+  bool pressDrawing(QPointF position, Qt::KeyboardModifiers modifiers);
+  bool moveDrawing(QPointF position, Qt::KeyboardModifiers modifiers);
+  bool releaseDrawing(QPointF position, Qt::KeyboardModifiers modifiers);
+  bool drawingKey(QKeyEvent* event);
+  bool drawingsTakeInput() const;
+  void finishPlacing(PlaceOutcome outcome);
+  void editNoteAt(QPointF position);
+  void showToolGroupMenu(int group, QPoint at);
+  void askRemoveAllDrawings();
+  void printChart();
   bool hasBars() const;
 
   std::unique_ptr<CChartDoc> m_doc;
@@ -124,6 +137,10 @@ class CChartView final : public QWidget, public ChartDocView {
   int m_tipRegion = -1;
   int m_tipTrade = -1;
   QString m_tipText;
+  std::unique_ptr<ChartDrawings> m_drawings;
+  // The press of a placement, so that a drag from it places the next point on release.
+  bool m_placeDown = false;
+  QPointF m_placePress;
 };
 
 }  // namespace pv

@@ -29,8 +29,6 @@ const QColor kHeadingFill(243, 245, 248);
 const QColor kStrongRule(112, 118, 128);
 const QColor kLightRule(216, 220, 226);
 
-constexpr const char* kProductAddress = "www.brindlecote.com/pennyvale";
-
 PrinterChooser& chooserOverride() {
   static PrinterChooser chooser;
   return chooser;
@@ -106,8 +104,8 @@ void drawPageFooter(QPainter& painter, const PageFrame& frame, const PageFonts& 
   const QString pageText = QStringLiteral("Page %1 of %2").arg(page).arg(pages);
   painter.setFont(fonts.footer);
   const int pageWidth = painter.fontMetrics().horizontalAdvance(pageText);
-  const QString left = appTitle() + QStringLiteral("  \u00b7  ") + QString::fromUtf8(kProductAddress) +
-                       QStringLiteral("  \u00b7  printed ") + printedAt;
+  const QString left =
+      appTitle() + QStringLiteral("  \u00b7  ") + productAddress() + QStringLiteral("  \u00b7  printed ") + printedAt;
   drawLine(painter, line.adjusted(0, 0, -pageWidth - frame.dpiX / 4, 0), fonts.footer, kSubtleInk, left,
            Qt::AlignLeft | Qt::AlignBottom);
   drawLine(painter, line, fonts.footer, kSubtleInk, pageText, Qt::AlignRight | Qt::AlignBottom);
@@ -142,6 +140,8 @@ void drawCells(QPainter& painter, const ColumnLayout& layout, const PrintableTab
 }
 
 }  // namespace
+
+QString productAddress() { return QStringLiteral("www.brindlecote.com/pennyvale"); }
 
 PrinterChooser setPrinterChooser(PrinterChooser chooser) {
   std::swap(chooserOverride(), chooser);

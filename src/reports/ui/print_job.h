@@ -27,6 +27,9 @@ using PictureDrawer = std::function<void(QPainter& painter, const QRect& area, d
 bool printPicture(QWidget* parent, const QString& title, const QString& subtitle, const QString& note, double aspect,
                   const PictureDrawer& draw);
 
+// The web address every printed page's footer names after the program.
+QString productAddress();
+
 // Picks the printer for a document; none when the user declined. The default shows the print
 // dialog (preset to the orientation, without page ranges or selection), or offers a PDF file
 // when no printer is installed.

@@ -1,5 +1,4 @@
 // The chart panel's real view against the local HTTPS chart service, on the offscreen platform.
-#include "chart/ui/chart_view.h"
 #include "../../app/dialog_driver.h"
 #include "app/right_view.h"
 #include "chart/chart_defaults.h"
@@ -8,6 +7,7 @@
 #include "chart/ui/chart_panel.h"
 #include "chart/ui/chart_settings_dlg.h"
 #include "chart_server.h"
+#include "chart_view_fixture.h"
 #include "model/day_number.h"
 #include "model/settings_store.h"
 #include "net/test_clients.h"
@@ -25,23 +25,11 @@
 #include <memory>
 
 using namespace pv;
+using test::regionOf;
+using test::screenshotPath;
+using test::send;
 
 namespace {
-
-constexpr int kWaitMs = 20000;
-
-HitRegion regionOf(const CChartView& view, int kind, int value = 0) {
-  for (const HitRegion& hit : view.layout().hits)
-    if (hit.kind == kind && hit.value == value) return hit;
-  return {};
-}
-
-void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::NoButton,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
-  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
-  QApplication::sendEvent(widget, &event);
-}
 
 void wheel(QWidget* widget, QPointF at, int delta) {
   QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -54,63 +42,21 @@ void click(CChartView* view, const HitRegion& hit) {
   send(view, QEvent::MouseButtonRelease, hit.rect.center(), Qt::LeftButton);
 }
 
-QString screenshotPath(const QString& name) {
-  QDir().mkpath(QStringLiteral(PENNYVALE_SCREENSHOT_DIR));
-  return QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-}
-
 }  // namespace
 
-class ChartViewTest : public QObject {
+class ChartViewTest : public QObject, private test::ChartViewFixture {
   Q_OBJECT
 
  private:
-  // Opens a chart panel on `symbol` and waits until its first answer was shown.
-  CChartView* open(const std::string& symbol) {
-    m_view.reset(CreateChartPanel(nullptr, m_settings, symbol));
-    if (!m_view) return nullptr;
-    m_view->resize(1100, 720);
-    m_view->show();
-    settle();
-    return m_view.get();
-  }
-  // Waits until the document left the loading state and the view has painted it.
-  bool settle() {
-    const bool done = QTest::qWaitFor([this] { return m_view->doc().state() != ChartState::loading; }, kWaitMs);
-    m_view->grab();
-    return done;
-  }
   std::size_t requestsFor(const std::string& symbol) const {
     std::size_t n = 0;
     for (const auto& r : m_server->requests()) n += test::symbolOfTarget(r.target) == symbol;
     return n;
   }
 
-  std::atomic<bool> m_failing{false};
-  std::unique_ptr<test::LocalHttpsServer> m_server;
-  std::unique_ptr<HttpClient> m_client;
-  std::unique_ptr<QtUiDispatcher> m_ui;
-  std::unique_ptr<test::TempFolder> m_cache;
-  std::unique_ptr<ChartDataLoader> m_loader;
-  MemorySettingsStore m_settings;
-  std::unique_ptr<CChartView> m_view;
-
  private slots:
-  void initTestCase() {
-    m_server = std::make_unique<test::LocalHttpsServer>(test::chartService(m_failing));
-    m_client = std::make_unique<HttpClient>(test::localClientConfig(*m_server));
-    m_ui = std::make_unique<QtUiDispatcher>(this);
-    m_cache = std::make_unique<test::TempFolder>();
-    m_loader = std::make_unique<ChartDataLoader>(*m_client, *m_ui, m_cache->path(), systemLoaderClock());
-    m_loader->StartLoader();
-    chartDefaults().loader = m_loader.get();
-    LoadChartDefaults(chartDefaults(), m_settings, unixNow());
-  }
-  void cleanupTestCase() {
-    m_view.reset();
-    chartDefaults().loader = nullptr;
-    m_loader->StopLoader();
-  }
+  void initTestCase() { start(this); }
+  void cleanupTestCase() { stop(); }
   void cleanup() {
     m_view.reset();
     m_failing = false;
