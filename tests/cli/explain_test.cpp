@@ -23,7 +23,8 @@ TEST(CliExplain, RowsEndAtTheHoldingThePositionsCommandReports) {
 
   const auto positions = runCli({"positions", "--file", file, "--node", std::to_string(id), "--json"});
   ASSERT_EQ(positions.status, 0) << positions.err;
-  for (const auto& p : nlohmann::json::parse(positions.out)["positions"]) {
+  const auto held = nlohmann::json::parse(positions.out);
+  for (const auto& p : held["positions"]) {
     if (p["symbol"] != "XYZ") continue;
     for (const char* key : {"shares", "lotCost", "avgBasis", "realizedLots", "realizedAvg"}) {
       EXPECT_NEAR(e["holding"][key].get<double>(), p[key].get<double>(), 1e-9) << key;
