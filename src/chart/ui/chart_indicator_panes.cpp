@@ -17,7 +17,7 @@ struct PaneLine {
   int slot;  // colour slot
 };
 
-struct PaneSpec {
+struct PaneLook {
   std::vector<PaneLine> lines;
   bool fixed = false;
   double low = 0, high = 1;
@@ -29,8 +29,8 @@ struct PaneSpec {
   int bandSlot = -1;  // fill between the first and last level
 };
 
-PaneSpec paneSpec(IndicatorId id, const IndicatorParams& params) {
-  PaneSpec s;
+PaneLook paneLook(IndicatorId id, const IndicatorParams& params) {
+  PaneLook s;
   const auto fixed = [&s](double low, double high) {
     s.fixed = true;
     s.low = low;
@@ -104,10 +104,10 @@ PaneSpec paneSpec(IndicatorId id, const IndicatorParams& params) {
   return s;
 }
 
-void paneRange(const PaneSpec& spec, const IndicatorResult& r, const ChartLayout& layout, PaneRegion& pane) {
-  if (spec.fixed) {
-    pane.min = spec.low;
-    pane.max = spec.high;
+void paneRange(const PaneLook& look, const IndicatorResult& r, const ChartLayout& layout, PaneRegion& pane) {
+  if (look.fixed) {
+    pane.min = look.low;
+    pane.max = look.high;
     return;
   }
   double low = std::numeric_limits<double>::infinity(), high = -low;
@@ -115,15 +115,15 @@ void paneRange(const PaneSpec& spec, const IndicatorResult& r, const ChartLayout
     if (!std::isnan(v)) low = std::min(low, v), high = std::max(high, v);
   };
   const std::size_t end = layout.first + layout.count;
-  for (const PaneLine& line : spec.lines)
+  for (const PaneLine& line : look.lines)
     for (std::size_t i = layout.first; i < end; ++i) take(r.lines[static_cast<std::size_t>(line.line)][i]);
-  if (spec.histogram)
+  if (look.histogram)
     for (std::size_t i = layout.first; i < end; ++i) take(r.lines[2][i]);
   if (low <= high)
-    for (double level : spec.levels) take(level);
+    for (double level : look.levels) take(level);
   if (!(low <= high)) low = 0, high = 1;
   if (high - low < 1e-12) low -= 1, high += 1;
-  if (spec.symmetric) {
+  if (look.symmetric) {
     const double m = std::max(std::fabs(low), std::fabs(high));
     low = -m;
     high = m;
@@ -161,25 +161,25 @@ void paintIndicatorPane(QPainter& p, const PaintKit& kit, const ChartScene& scen
                         IndicatorId id, PaneRegion& pane) {
   const IndicatorResult* r = scene.indicators->result(id);
   if (!r || scene.indicators->barCount() != scene.doc->series()->bars.size()) return;
-  const PaneSpec spec = paneSpec(id, scene.doc->settings().params);
-  pane.volumeFormat = spec.volume;
-  paneRange(spec, *r, layout, pane);
+  const PaneLook look = paneLook(id, scene.doc->settings().params);
+  pane.volumeFormat = look.volume;
+  paneRange(look, *r, layout, pane);
   const double left = layout.plot.left(), right = layout.plot.right();
   // Levels can lie outside a pane whose values are all missing; nothing leaves the pane.
   p.save();
   p.setClipRect(QRectF(QPointF(left, pane.top), QPointF(right, pane.bottom)));
-  if (spec.bandSlot >= 0 && spec.levels.size() > 1) {
-    const double a = pane.y(spec.levels.front()), b = pane.y(spec.levels.back());
-    p.fillRect(QRectF(QPointF(left, std::min(a, b)), QPointF(right, std::max(a, b))), kit.slot(id, spec.bandSlot, 18));
+  if (look.bandSlot >= 0 && look.levels.size() > 1) {
+    const double a = pane.y(look.levels.front()), b = pane.y(look.levels.back());
+    p.fillRect(QRectF(QPointF(left, std::min(a, b)), QPointF(right, std::max(a, b))), kit.slot(id, look.bandSlot, 18));
   }
-  for (double level : spec.levels) {
+  for (double level : look.levels) {
     p.setPen(QPen(kit.paneReference, 1, Qt::DashLine));
     p.drawLine(QPointF(left, pane.y(level)), QPointF(right, pane.y(level)));
   }
   p.restore();
   p.setFont(kit.axis);
   double labelled = -1e9;
-  for (double level : spec.levels) {
+  for (double level : look.levels) {
     const double y = pane.y(level);
     // In a low pane the levels' labels would print over each other; the lines stay.
     if (y < pane.top || y > pane.bottom || std::fabs(y - labelled) < 11) continue;
@@ -187,13 +187,13 @@ void paintIndicatorPane(QPainter& p, const PaintKit& kit, const ChartScene& scen
     drawTextAt(p, right + 6, y, paneValueText(pane, level));
     labelled = y;
   }
-  if (!spec.fixed && spec.grid)
-    paintValueGrid(p, kit, layout, pane, std::max(2, static_cast<int>((pane.bottom - pane.top) / 30)), 6, spec.levels);
+  if (!look.fixed && look.grid)
+    paintValueGrid(p, kit, layout, pane, std::max(2, static_cast<int>((pane.bottom - pane.top) / 30)), 6, look.levels);
   p.save();
   p.setClipRect(QRectF(QPointF(left, pane.top), QPointF(right, pane.bottom)));
-  if (spec.histogram) paintHistogram(p, kit, r->lines[2], layout, pane);
+  if (look.histogram) paintHistogram(p, kit, r->lines[2], layout, pane);
   std::vector<LinePoint> scratch;
-  for (const PaneLine& line : spec.lines) {
+  for (const PaneLine& line : look.lines) {
     p.setPen(QPen(kit.slot(id, line.slot), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     drawSeriesLine(p, r->lines[static_cast<std::size_t>(line.line)], layout, pane, scratch);
   }
@@ -205,7 +205,7 @@ void paintPaneLegend(QPainter& p, const PaintKit& kit, const ChartScene& scene, 
   const auto id = static_cast<IndicatorId>(pane.indicator);
   const IndicatorResult* r = scene.indicators->result(id);
   if (!r || scene.indicators->barCount() <= bar) return;
-  const PaneSpec spec = paneSpec(id, scene.doc->settings().params);
+  const PaneLook look = paneLook(id, scene.doc->settings().params);
   double x = layout.plot.left() + 4;
   const double y = pane.top + 3 + 8;
   p.setFont(kit.small);
@@ -215,9 +215,9 @@ void paintPaneLegend(QPainter& p, const PaintKit& kit, const ChartScene& scene, 
     x += textWidth(kit.small, text) + gap;
   };
   put(qtext(indicatorLegendLabel(id, scene.doc->settings().params)), kit.text, 10);
-  for (const PaneLine& line : spec.lines)
+  for (const PaneLine& line : look.lines)
     put(paneValueText(pane, r->lines[static_cast<std::size_t>(line.line)][bar]), kit.slot(id, line.slot), 8);
-  if (spec.histogram) {
+  if (look.histogram) {
     const double v = r->lines[2][bar];
     put(paneValueText(pane, v), v >= 0 ? kit.up : kit.down, 8);
   }
