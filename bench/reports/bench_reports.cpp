@@ -56,12 +56,26 @@ void BM_GainLossReport(benchmark::State& state) {
   size_t rows = 0;
   for (auto _ : state) {
     const Report report = buildGainLossReport(f.store, *f.portfolio, f.quotes, 0, 0, makeDate(2025, 6, 30));
-    rows = report.rows.size();
-    benchmark::DoNotOptimize(report.rows.data());
+    rows = report.rowCount();
+    benchmark::DoNotOptimize(report);
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_GainLossReport)->Unit(benchmark::kMillisecond);
+
+// Every cell of the report written out, as Export CSV does: the cost a view that shows a
+// screenful never pays.
+void BM_GainLossReportCsv(benchmark::State& state) {
+  const ReportFixture& f = gainLossFixture();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string csv = reportCsv(buildGainLossReport(f.store, *f.portfolio, f.quotes, 0, 0, makeDate(2025, 6, 30)));
+    bytes = csv.size();
+    benchmark::DoNotOptimize(csv.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_GainLossReportCsv)->Unit(benchmark::kMillisecond);
 
 // Twenty years of weekday closes for every symbol of the history.
 PriceHistories dailyHistories(size_t symbols, DayNumber first, DayNumber last) {

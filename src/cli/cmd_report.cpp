@@ -38,11 +38,11 @@ bool dateOption(const CliArgs& args, const std::string& name, DayNumber& date) {
 
 nlohmann::json reportJson(const Report& report) {
   nlohmann::json rows = nlohmann::json::array();
-  for (size_t i = 0; i < report.rows.size(); ++i)
-    rows.push_back({{"cells", report.rows[i]},
-                    {"kind", report.rowKind[i]},
-                    {"sign", report.rowSign[i]},
-                    {"flags", report.rowFlags[i]}});
+  for (size_t i = 0; i < report.rowCount(); ++i)
+    rows.push_back({{"cells", report.rowCells(i)},
+                    {"kind", report.rowKind(i)},
+                    {"sign", report.rowSign(i)},
+                    {"flags", report.rowFlags(i)}});
   return {{"title", report.title},
           {"subtitle", report.subtitle},
           {"columns", report.columns},
@@ -57,7 +57,7 @@ void printText(const Report& report) {
     for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) widths[i] = std::max(widths[i], cells[i].size());
   };
   widen(report.columns);
-  for (const auto& row : report.rows) widen(row);
+  for (size_t i = 0; i < report.rowCount(); ++i) widen(report.rowCells(i));
   const auto printLine = [&](const std::vector<std::string>& cells) {
     std::string line;
     for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
@@ -69,7 +69,7 @@ void printText(const Report& report) {
   };
   std::cout << report.title << "  -  " << report.subtitle << "\n\n";
   printLine(report.columns);
-  for (const auto& row : report.rows) printLine(row);
+  for (size_t i = 0; i < report.rowCount(); ++i) printLine(report.rowCells(i));
 }
 
 int runReport(const std::vector<std::string>& raw) {

@@ -23,7 +23,9 @@ void appendCell(std::string& out, const std::string& text, bool rightAligned) {
   out += '"';
 }
 
-void appendLine(std::string& out, const std::vector<std::string>& cells, const std::vector<bool>& rightAligned) {
+}  // namespace
+
+void appendCsvLine(std::string& out, const std::vector<std::string>& cells, const std::vector<bool>& rightAligned) {
   for (size_t i = 0; i < cells.size(); ++i) {
     if (i) out += ',';
     appendCell(out, cells[i], i < rightAligned.size() && rightAligned[i]);
@@ -31,12 +33,10 @@ void appendLine(std::string& out, const std::vector<std::string>& cells, const s
   out += "\r\n";
 }
 
-}  // namespace
-
 std::string tableCsv(const TextTable& table) {
   std::string out;
-  appendLine(out, table.titles, {});
-  for (const auto& row : table.rows) appendLine(out, row, table.rightAligned);
+  appendCsvLine(out, table.titles, {});
+  for (const auto& row : table.rows) appendCsvLine(out, row, table.rightAligned);
   return out;
 }
 

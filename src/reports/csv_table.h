@@ -15,6 +15,8 @@ struct TextTable {
 // (up to 6 decimals, no thousands separators, "%" kept), cells with a comma, quote or line break
 // are quoted. No byte-order mark; callers that write files put it in front.
 std::string tableCsv(const TextTable& table);
+// One line of that text, appended.
+void appendCsvLine(std::string& out, const std::vector<std::string>& cells, const std::vector<bool>& rightAligned);
 // A file name made from a title: each of / \ : * ? " < > | becomes a space.
 std::string fileNameFrom(const std::string& title);
 

@@ -1,6 +1,9 @@
 #pragma once
 #include "model/day_number.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,20 +24,53 @@ constexpr int kFlagAlert = 2;
 constexpr int kFlagCachedQuote = 4;
 constexpr int kFlagInactive = 8;
 
-// A finished report: cell texts already formatted, with what a view needs to paint each row.
-struct Report {
+// The texts of rows that a report makes only when they are asked for: a long history closes tens
+// of thousands of lots, and a window shows a screenful of them. Shared by copies of a report, so
+// it holds everything it needs and never changes once built.
+class ReportRowTexts {
+ public:
+  virtual ~ReportRowTexts() = default;
+  virtual std::string cell(std::size_t index, std::size_t column) const = 0;
+};
+
+// A finished report: its rows' texts, given or made on demand, with what a view needs to paint
+// each row.
+class Report {
+ public:
   std::string title;
   std::string subtitle;
   std::vector<std::string> columns;
   std::vector<bool> rightAligned;
   std::vector<int> signColumns;
-  std::vector<std::vector<std::string>> rows;
-  std::vector<int> rowKind;
-  std::vector<int> rowSign;  // -1, 0 or +1
-  std::vector<int> rowFlags;
+
+  std::size_t rowCount() const { return m_rows.size(); }
+  // Empty past the row's cells.
+  std::string cell(std::size_t row, std::size_t column) const;
+  std::vector<std::string> rowCells(std::size_t row) const;
+  int rowKind(std::size_t row) const { return m_rows[row].kind; }
+  int rowSign(std::size_t row) const { return m_rows[row].sign; }  // -1, 0 or +1
+  int rowFlags(std::size_t row) const { return m_rows[row].flags; }
 
   void addRow(std::vector<std::string> cells, int kind, double signOf, int flags);
-  void reserve(size_t rowCount);
+  // Hands over rows whose texts `texts` makes; addMadeRow then adds them one by one.
+  std::uint32_t addRowTexts(std::shared_ptr<const ReportRowTexts> texts);
+  void addMadeRow(std::uint32_t texts, std::uint32_t index, int kind, double signOf, int flags);
+  void reserve(std::size_t rowCount);
+
+ private:
+  static constexpr std::uint32_t kGivenTexts = 0;
+  struct Row {
+    std::uint32_t texts;  // kGivenTexts, or 1 + the index of the row texts in m_made
+    std::uint32_t index;
+    int kind;
+    int sign;
+    int flags;
+  };
+  void push(std::uint32_t texts, std::uint32_t index, int kind, double signOf, int flags);
+
+  std::vector<Row> m_rows;
+  std::vector<std::vector<std::string>> m_given;
+  std::vector<std::shared_ptr<const ReportRowTexts>> m_made;
 };
 
 // A row's cells, moved in: a braced list would copy every text.

@@ -6,8 +6,8 @@ namespace pv {
 
 ReportRowLook reportRowLook(const Report& report, std::size_t row) {
   ReportRowLook look;
-  const int kind = report.rowKind[row];
-  const int flags = report.rowFlags[row];
+  const int kind = report.rowKind(row);
+  const int flags = report.rowFlags(row);
   if (kind == kRowHeading)
     look.fill = ReportFill::heading;
   else if (kind == kRowTotal)
@@ -26,8 +26,8 @@ ReportInk reportCellInk(const Report& report, std::size_t row, std::size_t colum
   const ReportInk rowInk = reportRowLook(report, row).ink;
   const bool signColumn = std::find(report.signColumns.begin(), report.signColumns.end(), static_cast<int>(column)) !=
                           report.signColumns.end();
-  if (!signColumn || rowInk == ReportInk::inactive || report.rowSign[row] == 0) return rowInk;
-  return report.rowSign[row] > 0 ? ReportInk::positive : ReportInk::negative;
+  if (!signColumn || rowInk == ReportInk::inactive || report.rowSign(row) == 0) return rowInk;
+  return report.rowSign(row) > 0 ? ReportInk::positive : ReportInk::negative;
 }
 
 }  // namespace pv

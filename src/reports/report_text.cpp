@@ -5,18 +5,40 @@
 
 namespace pv {
 
-void Report::addRow(std::vector<std::string> cells, int kind, double signOf, int flags) {
-  rows.push_back(std::move(cells));
-  rowKind.push_back(kind);
-  rowSign.push_back(signOf > 1e-9 ? 1 : signOf < -1e-9 ? -1 : 0);
-  rowFlags.push_back(flags);
+void Report::push(std::uint32_t texts, std::uint32_t index, int kind, double signOf, int flags) {
+  m_rows.push_back({texts, index, kind, signOf > 1e-9 ? 1 : signOf < -1e-9 ? -1 : 0, flags});
 }
 
-void Report::reserve(size_t rowCount) {
-  rows.reserve(rowCount);
-  rowKind.reserve(rowCount);
-  rowSign.reserve(rowCount);
-  rowFlags.reserve(rowCount);
+void Report::addRow(std::vector<std::string> cells, int kind, double signOf, int flags) {
+  push(kGivenTexts, static_cast<std::uint32_t>(m_given.size()), kind, signOf, flags);
+  m_given.push_back(std::move(cells));
+}
+
+std::uint32_t Report::addRowTexts(std::shared_ptr<const ReportRowTexts> texts) {
+  m_made.push_back(std::move(texts));
+  return static_cast<std::uint32_t>(m_made.size());
+}
+
+void Report::addMadeRow(std::uint32_t texts, std::uint32_t index, int kind, double signOf, int flags) {
+  push(texts, index, kind, signOf, flags);
+}
+
+void Report::reserve(std::size_t rowCount) { m_rows.reserve(rowCount); }
+
+std::string Report::cell(std::size_t row, std::size_t column) const {
+  const Row& at = m_rows[row];
+  if (at.texts != kGivenTexts) return m_made[at.texts - 1]->cell(at.index, column);
+  const std::vector<std::string>& cells = m_given[at.index];
+  return column < cells.size() ? cells[column] : std::string();
+}
+
+std::vector<std::string> Report::rowCells(std::size_t row) const {
+  const Row& at = m_rows[row];
+  if (at.texts == kGivenTexts) return m_given[at.index];
+  std::vector<std::string> cells;
+  cells.reserve(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) cells.push_back(cell(row, c));
+  return cells;
 }
 
 const char* reportKindText(ReportKind kind) {
@@ -49,7 +71,10 @@ bool inRange(DayNumber date, DayNumber from, DayNumber to) {
 }
 
 std::string reportCsv(const Report& report) {
-  return "\xEF\xBB\xBF" + tableCsv(TextTable{report.columns, report.rightAligned, report.rows});
+  std::string out = "\xEF\xBB\xBF";
+  appendCsvLine(out, report.columns, {});
+  for (std::size_t r = 0; r < report.rowCount(); ++r) appendCsvLine(out, report.rowCells(r), report.rightAligned);
+  return out;
 }
 
 std::string reportClipboardText(const Report& report) {
@@ -62,7 +87,7 @@ std::string reportClipboardText(const Report& report) {
     out += "\r\n";
   };
   appendLine(report.columns);
-  for (const auto& row : report.rows) appendLine(row);
+  for (std::size_t r = 0; r < report.rowCount(); ++r) appendLine(report.rowCells(r));
   return out;
 }
 

@@ -258,6 +258,7 @@ TEST(PositionEngine, HoldingPeriod) {
   const HoldingPeriodCase cases[] = {
       {"2023-03-15", "2024-03-15", false, false}, {"2023-03-15", "2024-03-16", false, true},
       {"2020-02-29", "2021-02-28", false, false}, {"2020-02-29", "2021-03-01", false, true},
+      {"2024-03-15", "2025-03-15", false, false}, {"2024-03-15", "2025-03-16", false, true},  // 366 days, no leap day
       {"2019-01-01", "2024-01-01", true, false},  {"", "2024-01-01", false, false},
       {"2019-01-01", "", false, false},
   };

@@ -15,7 +15,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace pv;
@@ -38,10 +38,13 @@ class ReportDlgTest : public QObject {
   }
 
   // The row whose first cell is `first` (from row `from` on), or -1.
-  static int rowOf(const QTableWidget* list, const QString& first, int from = 0) {
-    for (int r = from; r < list->rowCount(); ++r)
-      if (list->item(r, 0)->text() == first) return r;
+  static int rowOf(const QTableView* list, const QString& first, int from = 0) {
+    for (int r = from; r < list->model()->rowCount(); ++r)
+      if (at(list, r, 0).toString() == first) return r;
     return -1;
+  }
+  static QVariant at(const QTableView* list, int row, int column, int role = Qt::DisplayRole) {
+    return list->model()->index(row, column).data(role);
   }
 
  private slots:
@@ -73,26 +76,26 @@ class ReportDlgTest : public QObject {
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("heading"))->text(),
              QStringLiteral(
                  "Gain/Loss - Family  \u2212  All dates (closed lots by sale date; open positions at the last price)"));
-    const QTableWidget* list = dialog.list();
+    const QTableView* list = dialog.list();
     const int open = rowOf(list, QStringLiteral("Open positions"));
     const int soldOut = rowOf(list, QStringLiteral("AAPL"));
     const int stillHeld = rowOf(list, QStringLiteral("MSFT"));
     const int shortLot = rowOf(list, QStringLiteral("TSLA"), open);
     const int noQuote = rowOf(list, QStringLiteral("VTI"), open);
     QVERIFY(soldOut > 0 && stillHeld > 0 && shortLot > open && noQuote > open);
-    QCOMPARE(list->item(soldOut, 7)->foreground().color(), QColor(180, 180, 180));
-    QCOMPARE(list->item(soldOut, 0)->foreground().color(), QColor(180, 180, 180));
-    QCOMPARE(list->item(stillHeld, 7)->foreground().color(), QColor(14, 138, 62));
-    QCOMPARE(list->item(stillHeld, 0)->foreground().color(), QColor(32, 32, 32));
-    QCOMPARE(list->item(shortLot, 2)->background().color(), QColor(239, 233, 251));
-    QCOMPARE(list->item(shortLot, 7)->foreground().color(), QColor(14, 138, 62));  // the short gained
-    QVERIFY(list->item(shortLot, 0)->font().italic());
-    QCOMPARE(list->item(noQuote, 6)->text(), QStringLiteral("no quote"));
-    QVERIFY(list->item(open, 0)->font().bold());
-    QCOMPARE(list->item(open, 0)->background().color(), QColor(240, 242, 245));
+    QCOMPARE(at(list, soldOut, 7, Qt::ForegroundRole).value<QColor>(), QColor(180, 180, 180));
+    QCOMPARE(at(list, soldOut, 0, Qt::ForegroundRole).value<QColor>(), QColor(180, 180, 180));
+    QCOMPARE(at(list, stillHeld, 7, Qt::ForegroundRole).value<QColor>(), QColor(14, 138, 62));
+    QCOMPARE(at(list, stillHeld, 0, Qt::ForegroundRole).value<QColor>(), QColor(32, 32, 32));
+    QCOMPARE(at(list, shortLot, 2, Qt::BackgroundRole).value<QColor>(), QColor(239, 233, 251));
+    QCOMPARE(at(list, shortLot, 7, Qt::ForegroundRole).value<QColor>(), QColor(14, 138, 62));  // the short gained
+    QVERIFY(at(list, shortLot, 0, Qt::FontRole).value<QFont>().italic());
+    QCOMPARE(at(list, noQuote, 6).toString(), QStringLiteral("no quote"));
+    QVERIFY(at(list, open, 0, Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(at(list, open, 0, Qt::BackgroundRole).value<QColor>(), QColor(240, 242, 245));
     const int total = rowOf(list, QStringLiteral("Income"));
-    QCOMPARE(list->item(total, 1)->background().color(), QColor(228, 239, 250));
-    QCOMPARE(list->item(total, 5)->textAlignment() & Qt::AlignRight, int(Qt::AlignRight));
+    QCOMPARE(at(list, total, 1, Qt::BackgroundRole).value<QColor>(), QColor(228, 239, 250));
+    QCOMPARE(at(list, total, 5, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
   }
 
   // Allocation shows "By:" and hides the dates; checking a bound rebuilds with it included.
@@ -105,13 +108,13 @@ class ReportDlgTest : public QObject {
     auto* from = dialog.findChild<QDateEdit*>(QStringLiteral("from"));
     QVERIFY(!by->isVisible());
     QVERIFY(from->isVisible() && !from->isEnabled());
-    QCOMPARE(dialog.list()->rowCount(), 9);  // eight transactions and the total
+    QCOMPARE(dialog.list()->model()->rowCount(), 9);  // eight transactions and the total
 
     from->setDate(QDate(2024, 6, 1));
     fromOn->setChecked(true);
     QVERIFY(from->isEnabled());
     QCOMPARE(dialog.report().subtitle, std::string("From 2024-06-01"));
-    QCOMPARE(dialog.list()->rowCount(), 4);  // the sale on the bound, one more, the dividend, the total
+    QCOMPARE(dialog.list()->model()->rowCount(), 4);  // the sale on the bound, one more, the dividend, the total
 
     kind->setCurrentIndex(2);
     QVERIFY(by->isVisible());
@@ -163,7 +166,7 @@ class ReportDlgTest : public QObject {
     test::PdfCapture pdf(QStringLiteral("report_gain_loss"));
     CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, false);
     const PrintableTable table = dialog.printableReport();
-    QCOMPARE(table.rowStyle.size(), dialog.report().rows.size());
+    QCOMPARE(table.rowStyle.size(), dialog.report().rowCount());
     QPushButton* print = nullptr;
     for (auto* button : dialog.findChildren<QPushButton*>())
       if (button->text() == QStringLiteral("&Print...")) print = button;

@@ -30,13 +30,13 @@ class AllocationReportTest : public test::ReportTest {
     std::string weight;
   };
   static void expectGroups(const Report& r, const std::vector<Expected>& expected) {
-    ASSERT_EQ(r.rows.size(), expected.size() + 1);
+    ASSERT_EQ(r.rowCount(), expected.size() + 1);
     for (size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE(expected[i].key);
-      EXPECT_EQ(r.rows[i][0], expected[i].key);
-      EXPECT_EQ(r.rows[i][2], expected[i].value);
-      EXPECT_EQ(r.rows[i][3], expected[i].cost);
-      EXPECT_EQ(r.rows[i][5], expected[i].weight);
+      EXPECT_EQ(r.cell(i, 0), expected[i].key);
+      EXPECT_EQ(r.cell(i, 2), expected[i].value);
+      EXPECT_EQ(r.cell(i, 3), expected[i].cost);
+      EXPECT_EQ(r.cell(i, 5), expected[i].weight);
     }
   }
 };
@@ -51,12 +51,12 @@ TEST_F(AllocationReportTest, BySymbolWithShortsNegativeCashAndAHoldingWithoutAQu
                    {"BBB", "660.00", "600.00", "38.60%"},
                    {"SHT", "-50.00", "-100.00", "-2.92%"},
                    {"Cash", "-100.00", "-100.00", "-5.85%"}});
-  EXPECT_EQ(r.rows[2][1], "(short)");
-  EXPECT_EQ(r.rowFlags[2], kFlagShort);
-  EXPECT_EQ(r.rowSign[2], 1);
-  EXPECT_EQ(r.rows.back(), (std::vector<std::string>{"Total", "1 holdings without a quote are left out", "1,710.00",
+  EXPECT_EQ(r.cell(2, 1), "(short)");
+  EXPECT_EQ(r.rowFlags(2), kFlagShort);
+  EXPECT_EQ(r.rowSign(2), 1);
+  EXPECT_EQ(r.rowCells(r.rowCount() - 1), (std::vector<std::string>{"Total", "1 holdings without a quote are left out", "1,710.00",
                                                      "1,300.00", "410.00", "100.00%"}));
-  EXPECT_EQ(r.rowKind.back(), kRowTotal);
+  EXPECT_EQ(r.rowKind(r.rowCount() - 1), kRowTotal);
 }
 
 TEST_F(AllocationReportTest, ByCategoryPutsUncategorisedHoldingsIntoOthers) {
@@ -66,8 +66,8 @@ TEST_F(AllocationReportTest, ByCategoryPutsUncategorisedHoldingsIntoOthers) {
   expectGroups(r, {{"Stocks", "1,200.00", "900.00", "70.18%"},
                    {"Others", "610.00", "500.00", "35.67%"},
                    {"Cash", "-100.00", "-100.00", "-5.85%"}});
-  EXPECT_EQ(r.rows[0][1], "");
-  EXPECT_EQ(r.rowFlags[0], 0);
+  EXPECT_EQ(r.cell(0, 1), "");
+  EXPECT_EQ(r.rowFlags(0), 0);
 }
 
 TEST_F(AllocationReportTest, ByPortfolioLabelsNamesakesWithTheirPath) {
@@ -88,7 +88,7 @@ TEST_F(AllocationReportTest, ByPortfolioLabelsNamesakesWithTheirPath) {
 TEST_F(AllocationReportTest, NothingHeldGivesAnEmptyTotalRow) {
   const Report r = buildAllocationReport(store, *store.addNode(*group, NodeKind::portfolio, "Empty"), quotes,
                                          AllocationGrouping::symbol);
-  EXPECT_EQ(r.rows, (std::vector<std::vector<std::string>>{{"Total", "", "0.00", "0.00", "0.00", ""}}));
+  EXPECT_EQ(rowsOf(r), (std::vector<std::vector<std::string>>{{"Total", "", "0.00", "0.00", "0.00", ""}}));
 }
 
 }  // namespace

@@ -25,14 +25,29 @@ class ReportTest : public testing::Test {
   }
   // The row whose first cell is `first`; fails the test when there is none.
   static size_t rowOf(const Report& r, const std::string& first, size_t from = 0) {
-    for (size_t i = from; i < r.rows.size(); ++i)
-      if (r.rows[i][0] == first) return i;
+    for (size_t i = from; i < r.rowCount(); ++i)
+      if (r.cell(i, 0) == first) return i;
     ADD_FAILURE() << "no row " << first;
     return 0;
   }
   static std::vector<std::string> column(const Report& r, size_t index) {
     std::vector<std::string> out;
-    for (const auto& row : r.rows) out.push_back(row[index]);
+    for (size_t i = 0; i < r.rowCount(); ++i) out.push_back(r.cell(i, index));
+    return out;
+  }
+  static std::vector<std::vector<std::string>> rowsOf(const Report& r) {
+    std::vector<std::vector<std::string>> out;
+    for (size_t i = 0; i < r.rowCount(); ++i) out.push_back(r.rowCells(i));
+    return out;
+  }
+  static std::vector<int> kindsOf(const Report& r) {
+    std::vector<int> out;
+    for (size_t i = 0; i < r.rowCount(); ++i) out.push_back(r.rowKind(i));
+    return out;
+  }
+  static std::vector<int> signsOf(const Report& r) {
+    std::vector<int> out;
+    for (size_t i = 0; i < r.rowCount(); ++i) out.push_back(r.rowSign(i));
     return out;
   }
 

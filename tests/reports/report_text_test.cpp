@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace pv {
 namespace {
 
@@ -57,7 +59,41 @@ TEST(ReportFileName, DropsSeparatorsAndForbiddenCharacters) {
 TEST(ReportRows, SignFollowsTheValueBeyondATinyTolerance) {
   Report r;
   for (const double v : {5.0, -0.01, 1e-10, -1e-10}) r.addRow({}, kRowOrdinary, v, 0);
-  EXPECT_EQ(r.rowSign, (std::vector<int>{1, -1, 0, 0}));
+  std::vector<int> signs;
+  for (size_t i = 0; i < r.rowCount(); ++i) signs.push_back(r.rowSign(i));
+  EXPECT_EQ(signs, (std::vector<int>{1, -1, 0, 0}));
+}
+
+// Texts made when asked for, naming the index and column they were asked with.
+class NumberedTexts final : public ReportRowTexts {
+ public:
+  std::string cell(size_t index, size_t column) const override {
+    return std::to_string(index) + "," + std::to_string(column);
+  }
+};
+
+TEST(ReportRows, MadeRowsKeepTheirPlaceAmongGivenOnesAndOutliveTheReportTheyWereAddedTo) {
+  Report copy;
+  {
+    Report r;
+    r.columns = {"A", "B"};
+    r.rightAligned = {false, false};
+    r.addRow({"head"}, kRowHeading, 0, 0);
+    const std::uint32_t texts = r.addRowTexts(std::make_shared<NumberedTexts>());
+    r.addMadeRow(texts, 1, kRowOrdinary, -2, kFlagShort);
+    r.addMadeRow(texts, 0, kRowOrdinary, 3, 0);
+    r.addRow({"total", "9"}, kRowTotal, 1, 0);
+    copy = r;
+  }
+  ASSERT_EQ(copy.rowCount(), 4u);
+  EXPECT_EQ(copy.rowCells(1), (std::vector<std::string>{"1,0", "1,1"}));
+  EXPECT_EQ(copy.cell(2, 1), "0,1");
+  EXPECT_EQ(copy.cell(0, 1), "");
+  EXPECT_EQ(copy.rowFlags(1), kFlagShort);
+  EXPECT_EQ(copy.rowSign(1), -1);
+  EXPECT_EQ(copy.rowKind(3), kRowTotal);
+  EXPECT_EQ(reportClipboardText(copy), "A\tB\r\nhead\r\n1,0\t1,1\r\n0,0\t0,1\r\ntotal\t9\r\n");
+  EXPECT_EQ(reportCsv(copy), "\xEF\xBB\xBF" "A,B\r\nhead\r\n\"1,0\",\"1,1\"\r\n\"0,0\",\"0,1\"\r\ntotal,9\r\n");
 }
 
 }  // namespace

@@ -21,16 +21,16 @@ TEST_F(TransactionsReportTest, RowsOfAllPortfoliosInDateOrderWithInclusiveBounds
   EXPECT_EQ(r.title, "Transactions - Family");
   EXPECT_EQ(r.subtitle, "2024-02-01 to 2024-03-01");
   EXPECT_EQ(column(r, 0), (std::vector<std::string>{"2024-02-01", "2024-02-01", "2024-02-15", "2024-03-01", ""}));
-  EXPECT_EQ(r.rows[0], (std::vector<std::string>{"2024-02-01", "Alpha", "Buy", "AAA", "Alpha Corp", "10", "12.50",
+  EXPECT_EQ(r.rowCells(0), (std::vector<std::string>{"2024-02-01", "Alpha", "Buy", "AAA", "Alpha Corp", "10", "12.50",
                                                  "1.00", "125.00", "-126.00", ""}));
-  EXPECT_EQ(r.rows[1][1], "Beta");
-  EXPECT_EQ(r.rows[1][8], "7.25");
-  EXPECT_EQ(r.rows[3][8], "80.00");
-  EXPECT_EQ(r.rows[3][9], "78.00");
-  EXPECT_EQ(r.rows.back(),
+  EXPECT_EQ(r.cell(1, 1), "Beta");
+  EXPECT_EQ(r.cell(1, 8), "7.25");
+  EXPECT_EQ(r.cell(3, 8), "80.00");
+  EXPECT_EQ(r.cell(3, 9), "78.00");
+  EXPECT_EQ(r.rowCells(r.rowCount() - 1),
             (std::vector<std::string>{"", "", "Total", "", "4 transactions", "", "", "", "", "-37.75", ""}));
-  EXPECT_EQ(r.rowKind, (std::vector<int>{0, 0, 0, 0, 2}));
-  EXPECT_EQ(r.rowSign, (std::vector<int>(5, 0)));
+  EXPECT_EQ(kindsOf(r), (std::vector<int>{0, 0, 0, 0, 2}));
+  EXPECT_EQ(signsOf(r), (std::vector<int>(5, 0)));
   EXPECT_TRUE(r.signColumns.empty());
 }
 
@@ -41,24 +41,24 @@ TEST_F(TransactionsReportTest, CellsOfSplitsDistributionsAndTransfers) {
           txn(4, "2024-01-05", T::reinvest, "CCC", 2, 0, 0, 30)});
   const Report r = buildTransactionsReport(store, *a, 0, 0);
   EXPECT_EQ(r.subtitle, "All dates");
-  ASSERT_EQ(r.rows.size(), 5u);
-  EXPECT_EQ(r.rows[0][2], "Distribution (Return of capital)");
-  EXPECT_EQ(r.rows[0][10], "return, of capital");
-  EXPECT_EQ(r.rows[1][8], "1.5 : 1");
-  EXPECT_EQ(r.rows[1][5], "");
-  EXPECT_EQ(r.rows[2][5], "5");
-  EXPECT_EQ(r.rows[2][6], "");
-  EXPECT_EQ(r.rows[2][8], "100.00");
-  EXPECT_EQ(r.rows[3][6], "");
+  ASSERT_EQ(r.rowCount(), 5u);
+  EXPECT_EQ(r.cell(0, 2), "Distribution (Return of capital)");
+  EXPECT_EQ(r.cell(0, 10), "return, of capital");
+  EXPECT_EQ(r.cell(1, 8), "1.5 : 1");
+  EXPECT_EQ(r.cell(1, 5), "");
+  EXPECT_EQ(r.cell(2, 5), "5");
+  EXPECT_EQ(r.cell(2, 6), "");
+  EXPECT_EQ(r.cell(2, 8), "100.00");
+  EXPECT_EQ(r.cell(3, 6), "");
   EXPECT_EQ(reportCsv(r).substr(3, 5), "Date,");
 }
 
 TEST_F(TransactionsReportTest, EmptyNodeHasOnlyTheTotalRow) {
   const Report r = buildTransactionsReport(store, *b, day("2024-01-01"), 0);
   EXPECT_EQ(r.subtitle, "From 2024-01-01");
-  ASSERT_EQ(r.rows.size(), 1u);
-  EXPECT_EQ(r.rows[0][4], "0 transactions");
-  EXPECT_EQ(r.rows[0][9], "0.00");
+  ASSERT_EQ(r.rowCount(), 1u);
+  EXPECT_EQ(r.cell(0, 4), "0 transactions");
+  EXPECT_EQ(r.cell(0, 9), "0.00");
 }
 
 }  // namespace

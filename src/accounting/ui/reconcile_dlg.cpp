@@ -52,7 +52,7 @@ CReconcileDlg::CReconcileDlg(const Node& portfolio, const BrokerPositions& broke
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(m_table, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     const int row = m_table->indexOfTopLevelItem(item);
-    if (row >= 0 && m_report.rowKind[static_cast<size_t>(row)] == kRowOrdinary) emit transactionsRequested(item->text(0));
+    if (row >= 0 && m_report.rowKind(static_cast<size_t>(row)) == kRowOrdinary) emit transactionsRequested(item->text(0));
   });
 
   auto* layout = new QVBoxLayout(this);
@@ -71,17 +71,17 @@ void CReconcileDlg::fillTable() {
   const bool dark = paletteIsDark(m_table);
   QFont bold = m_table->font();
   bold.setBold(true);
-  for (size_t r = 0; r < m_report.rows.size(); ++r) {
+  for (size_t r = 0; r < m_report.rowCount(); ++r) {
     auto* item = new QTreeWidgetItem(m_table);
     for (size_t c = 0; c < m_report.columns.size(); ++c) {
       const int column = static_cast<int>(c);
-      item->setText(column, toQt(m_report.rows[r][c]));
+      item->setText(column, toQt(m_report.cell(r, c)));
       if (m_report.rightAligned[c]) item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-      if (m_report.rowKind[r] == kRowTotal) item->setFont(column, bold);
+      if (m_report.rowKind(r) == kRowTotal) item->setFont(column, bold);
     }
-    if (m_report.rowSign[r] != 0)
-      item->setForeground(5, listColor(m_report.rowSign[r] > 0 ? kListPositive : kListNegative, dark));
-    if (m_report.rowFlags[r] & kFlagAlert) {
+    if (m_report.rowSign(r) != 0)
+      item->setForeground(5, listColor(m_report.rowSign(r) > 0 ? kListPositive : kListNegative, dark));
+    if (m_report.rowFlags(r) & kFlagAlert) {
       item->setForeground(6, listColor(kListNegative, dark));
       item->setFont(6, bold);
     }

@@ -10,6 +10,7 @@
 #include "reports/report_row_look.h"
 #include "reports/ui/print_job.h"
 #include "reports/ui/report_colours.h"
+#include "reports/ui/report_table_model.h"
 #include "widgets/csv_save_dialog.h"
 #include "widgets/message_boxes.h"
 #include "widgets/number_field.h"
@@ -23,7 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace pv {
@@ -63,7 +64,8 @@ CReportDlg::CReportDlg(const DataStore& store, const QuoteTable& quotes, Setting
       m_byLabel(new QLabel(QStringLiteral("By:"), this)),
       m_by(new QComboBox(this)),
       m_heading(new QLabel(this)),
-      m_list(new QTableWidget(this)) {
+      m_model(new ReportTableModel(this)),
+      m_list(new QTableView(this)) {
   setWindowTitle(QStringLiteral("Report"));
   setSizeGripEnabled(true);
   m_kind->setObjectName(QStringLiteral("report"));
@@ -81,10 +83,10 @@ CReportDlg::CReportDlg(const DataStore& store, const QuoteTable& quotes, Setting
   headingFont.setBold(true);
   m_heading->setFont(headingFont);
 
+  m_list->setModel(m_model);
   m_list->verticalHeader()->hide();
   m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_list->setShowGrid(true);
   m_list->setWordWrap(false);
   m_list->horizontalHeader()->setHighlightSections(false);
@@ -136,56 +138,28 @@ void CReportDlg::showControlsForKind() {
   for (QWidget* w : std::initializer_list<QWidget*>{m_fromOn, m_from, m_toOn, m_to}) w->setVisible(!allocation);
 }
 
+const Report& CReportDlg::report() const { return m_model->report(); }
+
 void CReportDlg::rebuild() {
   saveColumnWidths();
   showControlsForKind();
   const DayNumber from = m_fromOn->isChecked() ? fromQDate(m_from->date()) : 0;
   const DayNumber to = m_toOn->isChecked() ? fromQDate(m_to->date()) : 0;
-  m_report = buildReport(m_store, reportNode(m_store, m_nodeId), m_quotes, kind(), from, to,
-                         static_cast<AllocationGrouping>(m_by->currentIndex()));
-  setWindowTitle(toQt(m_report.title));
-  m_heading->setText(toQt(m_report.title) + QStringLiteral("  \u2212  ") + toQt(m_report.subtitle));
-  fillList();
+  m_model->setReport(buildReport(m_store, reportNode(m_store, m_nodeId), m_quotes, kind(), from, to,
+                                 static_cast<AllocationGrouping>(m_by->currentIndex())),
+                     m_dark, m_list->font());
+  setWindowTitle(toQt(report().title));
+  m_heading->setText(toQt(report().title) + QStringLiteral("  \u2212  ") + toQt(report().subtitle));
   m_shownKind = static_cast<int>(kind());
   applyColumnWidths();
 }
 
-void CReportDlg::fillList() {
-  m_list->clear();
-  m_list->setColumnCount(static_cast<int>(m_report.columns.size()));
-  m_list->setRowCount(static_cast<int>(m_report.rows.size()));
-  QStringList titles;
-  for (const std::string& title : m_report.columns) titles << toQt(title);
-  m_list->setHorizontalHeaderLabels(titles);
-  for (size_t c = 0; c < m_report.columns.size(); ++c)
-    m_list->horizontalHeaderItem(static_cast<int>(c))
-        ->setTextAlignment((m_report.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  QFont bold = m_list->font(), italic = m_list->font();
-  bold.setBold(true);
-  italic.setItalic(true);
-  for (size_t r = 0; r < m_report.rows.size(); ++r) {
-    const ReportRowLook look = reportRowLook(m_report, r);
-    const QColor fill = reportFillColour(look.fill, m_dark);
-    for (size_t c = 0; c < m_report.columns.size(); ++c) {
-      const std::vector<std::string>& cells = m_report.rows[r];
-      auto* item = new QTableWidgetItem(c < cells.size() ? toQt(cells[c]) : QString());
-      item->setTextAlignment((m_report.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-      item->setForeground(reportInkColour(reportCellInk(m_report, r, c), m_dark));
-      if (fill.isValid()) item->setBackground(fill);
-      if (look.bold)
-        item->setFont(bold);
-      else if (look.italic)
-        item->setFont(italic);
-      m_list->setItem(static_cast<int>(r), static_cast<int>(c), item);
-    }
-  }
-}
-
 void CReportDlg::saveColumnWidths() {
-  if (m_shownKind < 0 || m_list->columnCount() == 0) return;
+  const int columns = m_model->columnCount();
+  if (m_shownKind < 0 || columns == 0) return;
   const int dpi = std::max(1, m_list->logicalDpiX());
   std::vector<int> widths;
-  for (int c = 0; c < m_list->columnCount(); ++c) widths.push_back(m_list->columnWidth(c) * 96 / dpi);
+  for (int c = 0; c < columns; ++c) widths.push_back(m_list->columnWidth(c) * 96 / dpi);
   m_settings.writeText("Columns", widthsKey(m_shownKind), columnWidthsText(widths));
 }
 
@@ -194,10 +168,11 @@ void CReportDlg::applyColumnWidths() {
   const std::string saved = m_settings.text("Columns", widthsKey(m_shownKind));
   if (saved.empty()) return;
   const int dpi = std::max(1, m_list->logicalDpiX());
+  const int columns = m_model->columnCount();
   std::vector<int> sized;
-  for (int c = 0; c < m_list->columnCount(); ++c) sized.push_back(m_list->columnWidth(c) * 96 / dpi);
+  for (int c = 0; c < columns; ++c) sized.push_back(m_list->columnWidth(c) * 96 / dpi);
   const std::vector<int> widths = columnWidthsFrom(saved, sized);
-  for (int c = 0; c < m_list->columnCount(); ++c) m_list->setColumnWidth(c, widths[static_cast<size_t>(c)] * dpi / 96);
+  for (int c = 0; c < columns; ++c) m_list->setColumnWidth(c, widths[static_cast<size_t>(c)] * dpi / 96);
 }
 
 void CReportDlg::done(int result) {
@@ -206,46 +181,51 @@ void CReportDlg::done(int result) {
 }
 
 void CReportDlg::exportCsv() {
-  const QString path = askCsvSavePath(this, QStringLiteral("Export CSV"), toQt(reportFileName(m_report)));
+  const QString path = askCsvSavePath(this, QStringLiteral("Export CSV"), toQt(reportFileName(report())));
   if (!path.isEmpty()) writeCsv(path);
 }
 
 bool CReportDlg::writeCsv(const QString& path) {
-  const Status written = writeFileAtomic(pathFromText(fromQt(path)), reportCsv(m_report));
+  const Status written = writeFileAtomic(pathFromText(fromQt(path)), reportCsv(report()));
   if (!written.ok()) showFailure(this, written);
   return written.ok();
 }
 
-void CReportDlg::copyToClipboard() const { QApplication::clipboard()->setText(toQt(reportClipboardText(m_report))); }
+void CReportDlg::copyToClipboard() const { QApplication::clipboard()->setText(toQt(reportClipboardText(report()))); }
 
 PrintableTable CReportDlg::printableReport() const {
+  const Report& shown = report();
+  std::vector<QStringList> rows;
+  for (size_t r = 0; r < shown.rowCount(); ++r) {
+    QStringList cells;
+    for (const std::string& cell : shown.rowCells(r)) cells << toQt(cell);
+    rows.push_back(std::move(cells));
+  }
   PrintableTable table;
-  table.title = toQt(m_report.title);
-  table.subtitle = toQt(m_report.subtitle);
+  table.title = toQt(shown.title);
+  table.subtitle = toQt(shown.subtitle);
   table.screenDpi = m_list->logicalDpiX() > 0 ? m_list->logicalDpiX() : 96;
   // Paper's font may run wider than the screen's: a column is at least as wide as its longest
   // text in bold, with the printer's cell insets, so that no date or heading is cut.
   QFont bold = m_list->font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
-  for (size_t c = 0; c < m_report.columns.size(); ++c) {
-    int needed = metrics.horizontalAdvance(toQt(m_report.columns[c]));
-    for (const std::vector<std::string>& row : m_report.rows)
-      if (c < row.size()) needed = std::max(needed, metrics.horizontalAdvance(toQt(row[c])));
+  for (size_t c = 0; c < shown.columns.size(); ++c) {
+    int needed = metrics.horizontalAdvance(toQt(shown.columns[c]));
+    for (const QStringList& cells : rows)
+      if (c < static_cast<size_t>(cells.size())) needed = std::max(needed, metrics.horizontalAdvance(cells[c]));
     const int width = std::max(m_list->columnWidth(static_cast<int>(c)), needed + 12);
-    table.columns.push_back({toQt(m_report.columns[c]), m_report.rightAligned[c], width});
+    table.columns.push_back({toQt(shown.columns[c]), shown.rightAligned[c], width});
   }
-  for (size_t r = 0; r < m_report.rows.size(); ++r) {
-    QStringList cells;
+  for (size_t r = 0; r < shown.rowCount(); ++r) {
     std::vector<QColor> colours;
-    for (size_t c = 0; c < m_report.rows[r].size(); ++c) {
-      cells << toQt(m_report.rows[r][c]);
-      const ReportInk ink = reportCellInk(m_report, r, c);
+    for (qsizetype c = 0; c < rows[r].size(); ++c) {
+      const ReportInk ink = reportCellInk(shown, r, static_cast<size_t>(c));
       colours.push_back(ink == ReportInk::normal ? QColor() : reportInkColour(ink, false));
     }
-    table.rows.push_back(cells);
-    table.rowStyle.push_back(m_report.rowKind[r]);
-    table.rowBackground.push_back(reportFillColour(reportRowLook(m_report, r).fill, false));
+    table.rows.push_back(std::move(rows[r]));
+    table.rowStyle.push_back(shown.rowKind(r));
+    table.rowBackground.push_back(reportFillColour(reportRowLook(shown, r).fill, false));
     table.cellColour.push_back(std::move(colours));
   }
   return table;

@@ -9,7 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace pv {
 
@@ -17,6 +17,7 @@ class DataStore;
 class QuoteTable;
 class SettingsStore;
 struct PrintableTable;
+class ReportTableModel;
 
 // One of the three reports of a node, rebuilt whenever the report, the dates or the grouping
 // change; exported as CSV, copied as tab-separated text or printed.
@@ -27,8 +28,8 @@ class CReportDlg final : public QDialog {
   CReportDlg(const DataStore& store, const QuoteTable& quotes, SettingsStore& settings, ReportKind kind,
              std::int64_t nodeId, bool dark, QWidget* parent = nullptr);
 
-  const Report& report() const { return m_report; }
-  QTableWidget* list() const { return m_list; }
+  const Report& report() const;
+  QTableView* list() const { return m_list; }
   // Writes the CSV text to the file, replacing it atomically; false with the error shown.
   bool writeCsv(const QString& path);
   void copyToClipboard() const;
@@ -39,7 +40,6 @@ class CReportDlg final : public QDialog {
 
  private:
   void rebuild();
-  void fillList();
   void saveColumnWidths();
   void applyColumnWidths();
   void exportCsv();
@@ -51,7 +51,6 @@ class CReportDlg final : public QDialog {
   SettingsStore& m_settings;
   std::int64_t m_nodeId;
   bool m_dark;
-  Report m_report;
   int m_shownKind = -1;
   QComboBox* m_kind;
   QCheckBox* m_fromOn;
@@ -61,7 +60,8 @@ class CReportDlg final : public QDialog {
   QLabel* m_byLabel;
   QComboBox* m_by;
   QLabel* m_heading;
-  QTableWidget* m_list;
+  ReportTableModel* m_model;
+  QTableView* m_list;
 };
 
 }  // namespace pv
