@@ -10,6 +10,7 @@
 #include "import/broker_positions.h"
 #include "model/datastore.h"
 #include "model/day_number.h"
+#include "reports/report.h"
 #include "running_app.h"
 #include "support/temp_folder.h"
 #include "widgets/theme.h"
@@ -17,10 +18,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 using namespace pv;
@@ -41,6 +44,21 @@ QTreeWidgetItem* rowStartingWith(QTreeWidget* tree, const QString& text) {
   for (int i = 0; i < tree->topLevelItemCount(); ++i)
     if (tree->topLevelItem(i)->text(0).startsWith(text)) return tree->topLevelItem(i);
   return nullptr;
+}
+
+// The text of a cell of the reconciliation table; its row is the first whose symbol starts with `text`.
+QString reconciled(const QTableView* table, const QString& text, int column) {
+  const QAbstractItemModel* model = table->model();
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (model->index(r, 0).data().toString().startsWith(text)) return model->index(r, column).data().toString();
+  return {};
+}
+
+QModelIndex reconciledRow(const QTableView* table, int column, const QString& text) {
+  const QAbstractItemModel* model = table->model();
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (model->index(r, column).data().toString() == text) return model->index(r, 0);
+  return {};
 }
 
 }  // namespace
@@ -127,21 +145,34 @@ class HoldingWindowsTest : public QObject {
       CReconcileDlg dialog(*m_portfolio, broker, QStringLiteral("/somewhere/reconcile_positions.csv"), nullptr);
       dialog.show();
       QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-      auto* table = dialog.findChild<QTreeWidget*>(QStringLiteral("reconciliation"));
-      QCOMPARE(rowStartingWith(table, QStringLiteral("MSFT"))->text(6), QStringLiteral("Cost differs"));
-      QCOMPARE(rowStartingWith(table, QStringLiteral("XYZ"))->text(6), QStringLiteral("Only in portfolio"));
-      QCOMPARE(rowStartingWith(table, QStringLiteral("NVDA"))->text(6), QStringLiteral("Only at broker"));
-      QCOMPARE(rowStartingWith(table, QStringLiteral("Total"))->text(6), QStringLiteral("0 of 5 match"));
+      auto* table = dialog.findChild<QTableView*>(QStringLiteral("reconciliation"));
+      QCOMPARE(reconciled(table, QStringLiteral("MSFT"), 6), QStringLiteral("Cost differs"));
+      QCOMPARE(reconciled(table, QStringLiteral("XYZ"), 6), QStringLiteral("Only in portfolio"));
+      QCOMPARE(reconciled(table, QStringLiteral("NVDA"), 6), QStringLiteral("Only at broker"));
+      QCOMPARE(reconciled(table, QStringLiteral("Total"), 6), QStringLiteral("0 of 5 match"));
       test::saveScreenshot(&dialog, QStringLiteral("reconcile_%1").arg(dark ? "dark" : "light"));
       if (dark) continue;
       QSignalSpy asked(&dialog, &CReconcileDlg::transactionsRequested);
-      emit table->itemDoubleClicked(rowStartingWith(table, QStringLiteral("MSFT")), 0);
-      emit table->itemDoubleClicked(rowStartingWith(table, QStringLiteral("Total")), 0);
+      emit table->doubleClicked(reconciledRow(table, 0, QStringLiteral("MSFT")));
+      emit table->doubleClicked(reconciledRow(table, 0, QStringLiteral("Total")));
       QCOMPARE(asked.count(), 1);
       QCOMPARE(asked.front().front().toString(), QStringLiteral("MSFT"));
       for (QPushButton* button : dialog.findChildren<QPushButton*>())
         if (button->text() == QStringLiteral("&Copy")) button->click();
       QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Symbol\tOur Shares\tBroker Shares")));
+
+      test::TempFolder folder;
+      QString proposed;
+      test::whenModal<QFileDialog>([&](QFileDialog* save) {
+        proposed = QFileInfo(save->selectedFiles().value(0)).fileName();
+        save->setDirectory(QString::fromStdString(folder.path().string()));
+        save->selectFile(QStringLiteral("mine"));
+        QMetaObject::invokeMethod(save, "accept");
+      });
+      for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("&Export...")) button->click();
+      QCOMPARE(proposed, QStringLiteral("Reconcile - ") + QString::fromStdString(m_portfolio->name) + QStringLiteral(".csv"));
+      QCOMPARE(test::readFile(folder / "mine.csv"), reportCsv(dialog.report()));
     }
     applyApplicationTheme(false);
   }
@@ -172,14 +203,12 @@ class HoldingWindowsTest : public QObject {
     modals.then([&rows, &held](QWidget* modal) {
       auto* dialog = qobject_cast<CReconcileDlg*>(modal);
       QVERIFY(dialog);
-      auto* table = dialog->findChild<QTreeWidget*>(QStringLiteral("reconciliation"));
-      rows = table->topLevelItemCount();
-      QTreeWidgetItem* ours = nullptr;
-      for (int i = 0; i < rows && !ours; ++i)
-        if (table->topLevelItem(i)->text(6) == QStringLiteral("Only in portfolio")) ours = table->topLevelItem(i);
-      QVERIFY(ours);
-      held = ours->text(0);
-      emit table->itemDoubleClicked(ours, 0);
+      auto* table = dialog->findChild<QTableView*>(QStringLiteral("reconciliation"));
+      rows = table->model()->rowCount();
+      const QModelIndex ours = reconciledRow(table, 6, QStringLiteral("Only in portfolio"));
+      QVERIFY(ours.isValid());
+      held = ours.data().toString();
+      emit table->doubleClicked(ours);
     });
     modals.then([&shownSymbol](QWidget* modal) {
       auto* transactions = qobject_cast<CTransactionsDlg*>(modal);

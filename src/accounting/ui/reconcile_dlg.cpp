@@ -7,35 +7,41 @@
 #include "model/write_file_atomic.h"
 #include "platform/qt_text.h"
 #include "reports/reconcile_report.h"
+#include "reports/ui/report_table_model.h"
+#include "widgets/csv_save_dialog.h"
 #include "widgets/message_boxes.h"
-#include "widgets/theme.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace pv {
 
 CReconcileDlg::CReconcileDlg(const Node& portfolio, const BrokerPositions& broker, const QString& brokerFile,
                              QWidget* parent)
-    : QDialog(parent),
-      m_report(reconcileReport(reconcile(portfolio, broker.holdings, broker.asOf), portfolio.name,
-                               fromQt(QFileInfo(brokerFile).fileName()))) {
-  setWindowTitle(toQt(m_report.title));
-  auto* subtitle = new QLabel(toQt(m_report.subtitle), this);
-  m_table = new QTreeWidget(this);
+    : QDialog(parent), m_model(new ReportTableModel(this)), m_table(new QTableView(this)) {
   m_table->setObjectName(QStringLiteral("reconciliation"));
-  m_table->setRootIsDecorated(false);
-  m_table->setUniformRowHeights(true);
+  m_table->setModel(m_model);
+  m_table->verticalHeader()->hide();
+  m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_table->setWordWrap(false);
+  m_table->horizontalHeader()->setHighlightSections(false);
   m_table->setToolTip(QStringLiteral("Double-click a symbol to see its transactions"));
-  fillTable();
+  m_model->setReport(reconcileReport(reconcile(portfolio, broker.holdings, broker.asOf), portfolio.name,
+                                     fromQt(QFileInfo(brokerFile).fileName())),
+                     paletteIsDark(m_table), m_table->font());
+  const int widths[] = {90, 100, 110, 110, 110, 120, 130};
+  for (int c = 0; c < m_model->columnCount(); ++c) m_table->setColumnWidth(c, widths[c]);
+  setWindowTitle(toQt(report().title));
+  auto* subtitle = new QLabel(toQt(report().subtitle), this);
+
   auto* notes = new QLabel(this);
   notes->setObjectName(QStringLiteral("notes"));
   notes->setWordWrap(true);
@@ -50,9 +56,9 @@ CReconcileDlg::CReconcileDlg(const Node& portfolio, const BrokerPositions& broke
   connect(copy, &QPushButton::clicked, this, &CReconcileDlg::copyToClipboard);
   connect(exportButton, &QPushButton::clicked, this, &CReconcileDlg::exportCsv);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(m_table, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    const int row = m_table->indexOfTopLevelItem(item);
-    if (row >= 0 && m_report.rowKind(static_cast<size_t>(row)) == kRowOrdinary) emit transactionsRequested(item->text(0));
+  connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const auto row = static_cast<size_t>(index.row());
+    if (index.isValid() && report().rowKind(row) == kRowOrdinary) emit transactionsRequested(toQt(report().cell(row, 0)));
   });
 
   auto* layout = new QVBoxLayout(this);
@@ -63,46 +69,15 @@ CReconcileDlg::CReconcileDlg(const Node& portfolio, const BrokerPositions& broke
   resize(860, 460);
 }
 
-void CReconcileDlg::fillTable() {
-  m_table->setColumnCount(static_cast<int>(m_report.columns.size()));
-  QStringList titles;
-  for (const std::string& title : m_report.columns) titles << toQt(title);
-  m_table->setHeaderLabels(titles);
-  const bool dark = paletteIsDark(m_table);
-  QFont bold = m_table->font();
-  bold.setBold(true);
-  for (size_t r = 0; r < m_report.rowCount(); ++r) {
-    auto* item = new QTreeWidgetItem(m_table);
-    for (size_t c = 0; c < m_report.columns.size(); ++c) {
-      const int column = static_cast<int>(c);
-      item->setText(column, toQt(m_report.cell(r, c)));
-      if (m_report.rightAligned[c]) item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-      if (m_report.rowKind(r) == kRowTotal) item->setFont(column, bold);
-    }
-    if (m_report.rowSign(r) != 0)
-      item->setForeground(5, listColor(m_report.rowSign(r) > 0 ? kListPositive : kListNegative, dark));
-    if (m_report.rowFlags(r) & kFlagAlert) {
-      item->setForeground(6, listColor(kListNegative, dark));
-      item->setFont(6, bold);
-    }
-  }
-  const int widths[] = {90, 100, 110, 110, 110, 120, 130};
-  for (int c = 0; c < 7; ++c) {
-    m_table->setColumnWidth(c, widths[c]);
-    if (m_report.rightAligned[static_cast<size_t>(c)])
-      m_table->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-  }
-}
+const Report& CReconcileDlg::report() const { return m_model->report(); }
 
-void CReconcileDlg::copyToClipboard() { QApplication::clipboard()->setText(toQt(reportClipboardText(m_report))); }
+void CReconcileDlg::copyToClipboard() { QApplication::clipboard()->setText(toQt(reportClipboardText(report()))); }
 
 void CReconcileDlg::exportCsv() {
-  QFileDialog dialog(this, QStringLiteral("Export Reconciliation"), toQt(reportFileName(m_report) + ".csv"),
-                     QStringLiteral("CSV files (*.csv);;All files (*.*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const Status written = writeFileAtomic(pathFromText(fromQt(dialog.selectedFiles().front())), reportCsv(m_report));
+  const QString path =
+      askCsvSavePath(this, QStringLiteral("Export Reconciliation"), toQt(reportFileName(report())));
+  if (path.isEmpty()) return;
+  const Status written = writeFileAtomic(pathFromText(fromQt(path)), reportCsv(report()));
   if (!written.ok()) showFailure(this, written);
 }
 

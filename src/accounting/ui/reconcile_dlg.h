@@ -4,12 +4,13 @@
 #include <QDialog>
 #include <QString>
 
-class QTreeWidget;
+class QTableView;
 
 namespace pv {
 
 struct BrokerPositions;
 struct Node;
+class ReportTableModel;
 
 // The broker's positions held against the portfolio's, one row per symbol, with totals; copies
 // and exports as CSV. Double-clicking a row asks for that symbol's transactions.
@@ -20,18 +21,17 @@ class CReconcileDlg final : public QDialog {
   CReconcileDlg(const Node& portfolio, const BrokerPositions& broker, const QString& brokerFile,
                 QWidget* parent = nullptr);
 
-  const Report& report() const { return m_report; }
+  const Report& report() const;
 
  signals:
   void transactionsRequested(const QString& symbol);
 
  private:
-  void fillTable();
   void copyToClipboard();
   void exportCsv();
 
-  Report m_report;
-  QTreeWidget* m_table = nullptr;
+  ReportTableModel* m_model = nullptr;
+  QTableView* m_table = nullptr;
 };
 
 }  // namespace pv

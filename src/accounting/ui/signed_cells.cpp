@@ -10,7 +10,7 @@
 
 namespace pv {
 
-bool paletteIsDark(const QTreeWidget* tree) { return tree->palette().color(QPalette::Base).lightness() < 128; }
+bool paletteIsDark(const QWidget* widget) { return widget->palette().color(QPalette::Base).lightness() < 128; }
 
 void setRightAligned(QTreeWidgetItem* item, int column, const QString& text) {
   item->setText(column, text);
