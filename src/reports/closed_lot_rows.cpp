@@ -14,7 +14,8 @@ std::string gainPercentCell(double gain, double base) {
   return base > 1e-9 ? formatPercent(gain / base * 100) : std::string();
 }
 
-ClosedLotRows::ClosedLotRows(const DataStore& store, PortfolioResult result, DayNumber from, DayNumber to)
+ClosedLotRows::ClosedLotRows(const DataStore& store, std::shared_ptr<const PortfolioResult> result, DayNumber from,
+                             DayNumber to)
     : m_result(std::move(result)) {
   collect(store, from, to);
   order();
@@ -24,8 +25,8 @@ ClosedLotRows::ClosedLotRows(const DataStore& store, PortfolioResult result, Day
 // thousands of lots over a few hundred symbols.
 void ClosedLotRows::collect(const DataStore& store, DayNumber from, DayNumber to) {
   std::unordered_map<std::string_view, std::uint32_t> index;
-  m_rows.reserve(m_result.realized.size());
-  for (const RealizedLot& lot : m_result.realized) {
+  m_rows.reserve(m_result->realized.size());
+  for (const RealizedLot& lot : m_result->realized) {
     if (!inRange(lot.closeDate, from, to)) continue;
     // A sale closes its lots one after another: many lots name the symbol of the one before.
     if (!m_rows.empty() && m_rows.back().lot->symbol == lot.symbol) {
@@ -39,8 +40,8 @@ void ClosedLotRows::collect(const DataStore& store, DayNumber from, DayNumber to
   std::vector<Symbol*> bySymbol;
   for (Symbol& info : m_symbols) {
     const std::string symbol(info.symbol);
-    const auto position = m_result.positions.find(symbol);
-    info.inactive = position == m_result.positions.end() || std::abs(position->second.shares) <= 1e-9;
+    const auto position = m_result->positions.find(symbol);
+    info.inactive = position == m_result->positions.end() || std::abs(position->second.shares) <= 1e-9;
     info.name = nameWithShort(store, symbol, false);
     info.shortName = nameWithShort(store, symbol, true);
     bySymbol.push_back(&info);

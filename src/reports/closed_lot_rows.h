@@ -3,6 +3,7 @@
 #include "reports/report.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@ namespace pv {
 
 class DataStore;
 
-// The Gain / Loss report's closed lots of a range, by sale date and then symbol. The rows keep
+// The Gain / Loss report's closed lots of a range, by sale date and then symbol. The rows share
 // the replay they come from and make their texts only when shown.
 class ClosedLotRows final : public ReportRowTexts {
  public:
@@ -28,11 +29,10 @@ class ClosedLotRows final : public ReportRowTexts {
     bool longTerm;
   };
 
-  ClosedLotRows(const DataStore& store, PortfolioResult result, DayNumber from, DayNumber to);
+  ClosedLotRows(const DataStore& store, std::shared_ptr<const PortfolioResult> result, DayNumber from, DayNumber to);
   ClosedLotRows(const ClosedLotRows&) = delete;
   ClosedLotRows& operator=(const ClosedLotRows&) = delete;
 
-  const PortfolioResult& result() const { return m_result; }
   const std::vector<Row>& rows() const { return m_rows; }
   const Symbol& symbolOf(const Row& row) const { return m_symbols[row.symbol]; }
   std::string cell(std::size_t index, std::size_t column) const override;
@@ -41,7 +41,7 @@ class ClosedLotRows final : public ReportRowTexts {
   void collect(const DataStore& store, DayNumber from, DayNumber to);
   void order();
 
-  PortfolioResult m_result;
+  std::shared_ptr<const PortfolioResult> m_result;
   std::vector<Symbol> m_symbols;
   std::vector<Row> m_rows;
 };

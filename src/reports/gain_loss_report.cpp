@@ -1,13 +1,12 @@
 #include "reports/report_builders.h"
 #include "reports/closed_lot_rows.h"
+#include "reports/open_lot_rows.h"
 #include "reports/report_symbols.h"
 
 #include "accounting/position_engine.h"
 #include "model/datastore.h"
 #include "model/number_format.h"
-#include "model/quote.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -35,31 +34,20 @@ void addClosedLots(Report& report, std::shared_ptr<const ClosedLotRows> closed) 
                 kRowTotal, gain, 0);
 }
 
-void addOpenLots(Report& report, const DataStore& store, const QuoteTable& quotes, const PortfolioResult& result,
-                 DayNumber today) {
+void addOpenLots(Report& report, std::shared_ptr<const OpenLotRows> open) {
+  const std::uint32_t texts = report.addRowTexts(open);
   double cost = 0, absCost = 0, value = 0;
-  for (const auto& [symbol, position] : result.positions) {
-    if (std::abs(position.shares) <= 1e-9) continue;
-    const Quote* quote = quotes.find(symbol);
-    for (const Lot& lot : position.lots) {
-      const bool isShort = lot.shares < 0;
-      RealizedLot held;
-      held.openDate = lot.date;
-      held.closeDate = today;
-      held.isShort = isShort;
-      const char* term = isLongTerm(held) ? "Long" : "Short";
-      const int flags = alertAndQuoteFlags(store, quotes, symbol, isShort);
-      const double lotValue = quote ? quote->last * lot.shares : 0;
-      const double gain = lotValue - lot.cost;
-      report.addRow(cellsOf(symbol, nameWithShort(store, symbol, isShort), formatDate(lot.date), "",
-                            formatShares(lot.shares), formatMoney(lot.cost), quote ? formatMoney(lotValue) : "no quote",
-                            quote ? formatMoney(gain) : "", quote ? gainPercentCell(gain, std::abs(lot.cost)) : "", term),
-                    kRowOrdinary, quote ? gain : 0, flags);
-      if (!quote) continue;
-      cost += lot.cost;
-      absCost += std::abs(lot.cost);
-      value += lotValue;
-    }
+  std::uint32_t index = 0;
+  for (const OpenLotRows::Row& row : open->rows()) {
+    const Lot& lot = *row.lot;
+    const OpenLotRows::Symbol& symbol = open->symbolOf(row);
+    const double lotValue = open->valueOf(row);
+    const int flags = symbol.flags | (lot.shares < 0 ? kFlagShort : 0);
+    report.addMadeRow(texts, index++, kRowOrdinary, symbol.quoted ? lotValue - lot.cost : 0, flags);
+    if (!symbol.quoted) continue;
+    cost += lot.cost;
+    absCost += std::abs(lot.cost);
+    value += lotValue;
   }
   const double gain = value - cost;
   report.addRow({"Unrealized total", "", "", "", "", formatMoney(cost), formatMoney(value), formatMoney(gain),
@@ -97,15 +85,14 @@ Report buildGainLossReport(const DataStore& store, const Node& node, const Quote
   report.rightAligned = {false, false, false, false, true, true, true, true, true, false};
   report.signColumns = {7, 8};
 
-  const auto closed = std::make_shared<const ClosedLotRows>(store, computeNode(node), from, to);
-  const PortfolioResult& result = closed->result();
-  size_t openLots = 0;
-  for (const auto& [symbol, position] : result.positions) openLots += position.lots.size();
-  report.reserve(closed->rows().size() + openLots + 6);
+  const auto result = std::make_shared<const PortfolioResult>(computeNode(node));
+  const auto closed = std::make_shared<const ClosedLotRows>(store, result, from, to);
+  const auto open = std::make_shared<const OpenLotRows>(store, quotes, result, today);
+  report.reserve(closed->rows().size() + open->rows().size() + 6);
   report.addRow({"Closed positions", "", "", "", "", "", "", "", "", ""}, kRowHeading, 0, 0);
   addClosedLots(report, closed);
   report.addRow({"Open positions", "", "", "", "", "", "", "", "", ""}, kRowHeading, 0, 0);
-  addOpenLots(report, store, quotes, result, today);
+  addOpenLots(report, open);
   addIncome(report, node, from, to);
   return report;
 }

@@ -47,6 +47,22 @@ TEST_F(GainLossReportTest, ClosedLotsTotalsTermsAndGreyForSymbolsNoLongerHeld) {
   EXPECT_EQ(r.cell(6, 7), "36.00");
 }
 
+// Lot rows make their texts when shown, perhaps long after the report was made: they show the
+// names, prices and holdings of the moment it was made.
+TEST_F(GainLossReportTest, TextsMadeLaterShowTheMomentTheReportWasMade) {
+  add(a, {txn(1, "2023-01-10", T::buy, "HELD", 10, 10), txn(2, "2024-03-01", T::sell, "HELD", 4, 15)});
+  quote("HELD", 16);
+  store.setName("HELD", "Held Co");
+  const Report r = build();
+  store.setName("HELD", "Renamed");
+  quote("HELD", 99);
+  add(a, {txn(3, "2024-04-01", T::sell, "HELD", 6, 20)});
+  EXPECT_EQ(r.rowCells(1), (std::vector<std::string>{"HELD", "Held Co", "2023-01-10", "2024-03-01", "4", "40.00", "60.00",
+                                                  "20.00", "50.00%", "Long"}));
+  EXPECT_EQ(r.rowCells(4), (std::vector<std::string>{"HELD", "Held Co", "2023-01-10", "", "6", "60.00", "96.00", "36.00",
+                                                  "60.00%", "Long"}));
+}
+
 TEST_F(GainLossReportTest, SaleDatesOnTheBoundsAreIncludedAndTheRealizedRowStaysWhenNoneClosed) {
   add(a, {txn(1, "2024-01-02", T::buy, "AAA", 30, 10), txn(2, "2024-02-01", T::sell, "AAA", 10, 11),
           txn(3, "2024-02-10", T::sell, "AAA", 10, 12), txn(4, "2024-02-11", T::sell, "AAA", 10, 13)});
