@@ -36,6 +36,7 @@
 #include "model/datastore.h"
 #include "model/path_text.h"
 #include "model/settings_store.h"
+#include "model/text_utils.h"
 #include "model/write_file_atomic.h"
 #include "net/quote_cache.h"
 #include "net/quote_update.h"

@@ -36,7 +36,6 @@
 #include "net/quote_cache.h"
 #include "net/quote_update.h"
 #include "platform/qt_text.h"
-#include "reports/csv_table.h"
 #include "platform/qt_user_notifier.h"
 
 #include <QApplication>

@@ -202,4 +202,11 @@ std::string_view utf8Prefix(std::string_view text, size_t maxBytes) {
   return text.substr(0, end);
 }
 
+std::string fileNameFrom(const std::string& title) {
+  std::string name = title;
+  for (char& c : name)
+    if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = ' ';
+  return name;
+}
+
 }  // namespace pv

@@ -30,5 +30,7 @@ std::string_view utf8Prefix(std::string_view text, size_t maxBytes);
 std::optional<double> parseNumber(std::string_view text, bool commaIsDecimal = false);
 // The cleaned upper-case symbol, or "" when the text is no valid symbol.
 std::string normalizeSymbol(std::string_view text);
+// A file name made from a title: each of / \ : * ? " < > | becomes a space.
+std::string fileNameFrom(const std::string& title);
 
 }  // namespace pv

@@ -40,11 +40,4 @@ std::string tableCsv(const TextTable& table) {
   return out;
 }
 
-std::string fileNameFrom(const std::string& title) {
-  std::string name = title;
-  for (char& c : name)
-    if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = ' ';
-  return name;
-}
-
 }  // namespace pv

@@ -17,7 +17,5 @@ struct TextTable {
 std::string tableCsv(const TextTable& table);
 // One line of that text, appended.
 void appendCsvLine(std::string& out, const std::vector<std::string>& cells, const std::vector<bool>& rightAligned);
-// A file name made from a title: each of / \ : * ? " < > | becomes a space.
-std::string fileNameFrom(const std::string& title);
 
 }  // namespace pv

@@ -1,7 +1,7 @@
 #pragma once
 // Sends the program's print jobs to a PDF file in the screenshot folder instead of a print
 // dialog, and reads back what poppler's tools find in it.
-#include "reports/ui/print_job.h"
+#include "widgets/print_setup.h"
 
 #include <QDir>
 #include <QPrinter>

@@ -6,6 +6,7 @@
 #include "model/settings_store.h"
 #include "pdf_capture.h"
 #include "reports/report_builders.h"
+#include "reports/ui/printable_table.h"
 #include "support/temp_folder.h"
 #include "widgets/theme.h"
 

@@ -3,8 +3,8 @@
 #include "chart/chart_doc.h"
 #include "chart/chart_tables.h"
 #include "chart/ui/chart_paint_kit.h"
-#include "reports/ui/print_job.h"
 #include "widgets/message_boxes.h"
+#include "widgets/print_setup.h"
 
 #include <QLocale>
 #include <QMessageBox>

@@ -1,19 +1,16 @@
 #include "reports/ui/print_job.h"
 
 #include "platform/qt_text.h"
-#include "reports/csv_table.h"
 #include "reports/print_layout.h"
 #include "widgets/message_boxes.h"
+#include "widgets/print_setup.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 #include <climits>
@@ -28,13 +25,6 @@ const QColor kHeaderFill(236, 239, 243);
 const QColor kHeadingFill(243, 245, 248);
 const QColor kStrongRule(112, 118, 128);
 const QColor kLightRule(216, 220, 226);
-
-PrinterChooser& chooserOverride() {
-  static PrinterChooser chooser;
-  return chooser;
-}
-
-QString documentName(const QString& title) { return title.isEmpty() ? appTitle() : title; }
 
 QFont printFont(double points, int dpiY, bool bold = false) {
   QFont font(QStringLiteral("Segoe UI"));
@@ -140,40 +130,6 @@ void drawCells(QPainter& painter, const ColumnLayout& layout, const PrintableTab
 }
 
 }  // namespace
-
-QString productAddress() { return QStringLiteral("www.brindlecote.com/pennyvale"); }
-
-PrinterChooser setPrinterChooser(PrinterChooser chooser) {
-  std::swap(chooserOverride(), chooser);
-  return chooser;
-}
-
-std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, bool landscape, const QString& title) {
-  if (chooserOverride()) return chooserOverride()(parent, landscape, title);
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  if (QPrinterInfo::availablePrinters().isEmpty()) {
-    // Nothing to print on, but the pages can still be kept as a PDF file.
-    const auto answer = QMessageBox::question(
-        parent, appTitle(),
-        QStringLiteral("No printer is installed. Add a printer in Windows Settings > Bluetooth & devices > Printers "
-                       "& scanners.\n\nSave the pages as a PDF file instead?"));
-    if (answer != QMessageBox::Yes) return nullptr;
-    const QString proposed = toQt(fileNameFrom(fromQt(documentName(title)))) + QStringLiteral(".pdf");
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF"), proposed,
-                                                      QStringLiteral("PDF files (*.pdf);;All files (*.*)"));
-    if (path.isEmpty()) return nullptr;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    return printer;
-  }
-  QPrintDialog dialog(printer.get(), parent);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  if (dialog.exec() != QDialog::Accepted) return nullptr;
-  return printer;
-}
 
 bool printTable(QWidget* parent, const PrintableTable& table) {
   if (table.columns.empty()) return false;

@@ -1,16 +1,14 @@
 #pragma once
-// The two print routines every printing command goes through. Both ask for a printer first
-// (the system's print dialog, or a PDF file when no printer is installed), then lay out a title
-// block and a footer with "Page n of m", and say in a message box when printing fails.
+// The two print routines of tables and pictures. Both ask for a printer first (the system's print
+// dialog, or a PDF file when no printer is installed), then lay out a title block and a footer
+// with "Page n of m", and say in a message box when printing fails.
 #include "reports/ui/printable_table.h"
 
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QPainter;
-class QPrinter;
 class QRect;
 class QWidget;
 
@@ -26,17 +24,5 @@ using PictureDrawer = std::function<void(QPainter& painter, const QRect& area, d
 // note under it. The drawer paints straight onto the printer, so lines and text stay vectors.
 bool printPicture(QWidget* parent, const QString& title, const QString& subtitle, const QString& note, double aspect,
                   const PictureDrawer& draw);
-
-// The web address every printed page's footer names after the program.
-QString productAddress();
-
-// Picks the printer for a document; none when the user declined. The default shows the print
-// dialog (preset to the orientation, without page ranges or selection), or offers a PDF file
-// when no printer is installed.
-using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* parent, bool landscape, const QString& title)>;
-std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, bool landscape, const QString& title);
-// Replaces how printers are chosen (a test prints to a PDF file without any dialog); an empty
-// chooser restores the default. Returns the previous one.
-PrinterChooser setPrinterChooser(PrinterChooser chooser);
 
 }  // namespace pv

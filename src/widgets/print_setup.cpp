@@ -1,0 +1,59 @@
+#include "widgets/print_setup.h"
+
+#include "model/text_utils.h"
+#include "platform/qt_text.h"
+#include "widgets/message_boxes.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace pv {
+namespace {
+
+PrinterChooser& chooserOverride() {
+  static PrinterChooser chooser;
+  return chooser;
+}
+
+}  // namespace
+
+QString documentName(const QString& title) { return title.isEmpty() ? appTitle() : title; }
+
+QString productAddress() { return QStringLiteral("www.brindlecote.com/pennyvale"); }
+
+PrinterChooser setPrinterChooser(PrinterChooser chooser) {
+  std::swap(chooserOverride(), chooser);
+  return chooser;
+}
+
+std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, bool landscape, const QString& title) {
+  if (chooserOverride()) return chooserOverride()(parent, landscape, title);
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    // Nothing to print on, but the pages can still be kept as a PDF file.
+    const auto answer = QMessageBox::question(
+        parent, appTitle(),
+        QStringLiteral("No printer is installed. Add a printer in Windows Settings > Bluetooth & devices > Printers "
+                       "& scanners.\n\nSave the pages as a PDF file instead?"));
+    if (answer != QMessageBox::Yes) return nullptr;
+    const QString proposed = toQt(fileNameFrom(fromQt(documentName(title)))) + QStringLiteral(".pdf");
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF"), proposed,
+                                                      QStringLiteral("PDF files (*.pdf);;All files (*.*)"));
+    if (path.isEmpty()) return nullptr;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+  }
+  QPrintDialog dialog(printer.get(), parent);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return printer;
+}
+
+}  // namespace pv
