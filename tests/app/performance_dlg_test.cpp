@@ -176,6 +176,18 @@ class PerformanceDlgTest : public QObject {
                  "No price history for AAA, BBB: valued at the last transaction price.  Benchmark SPY not found."));
   }
 
+  // Destroyed while its benchmark field has the focus and an unconfirmed text, the window must not be reached by
+  // the field losing the focus as the window goes.
+  void destroyedWhileTheBenchmarkFieldHasTheFocus() {
+    auto dialog = openLoaded(m_growth->id);
+    QVERIFY(dialog);
+    auto* benchmark = child<QLineEdit>(dialog.get(), "benchmark");
+    benchmark->setFocus();
+    QTest::keyClicks(benchmark, QStringLiteral("Q"));
+    QVERIFY(benchmark->hasFocus());
+    dialog.reset();
+  }
+
   // The hover read-out, in light and dark, and the chart printed as drawing.
   void picturesAndPrint() {
     for (const bool dark : {false, true}) {

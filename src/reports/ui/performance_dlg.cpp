@@ -171,6 +171,8 @@ CPerformanceDlg::CPerformanceDlg(const DataStore& store, SettingsStore& settings
 }
 
 CPerformanceDlg::~CPerformanceDlg() {
+  // ~QDialog hides the window; the benchmark field losing the focus then must not reach this half-destroyed one.
+  disconnect(m_benchmarkEdit, nullptr, this, nullptr);
   if (m_loader) m_loader->RemoveListener(m_token);
 }
 
