@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <chrono>
+#include <optional>
+
 using namespace pv;
 using test::servedClose;
 using test::txn;
@@ -50,12 +53,51 @@ class PerformanceDlgTest : public QObject {
     return d;
   }
 
-  std::unique_ptr<CPerformanceDlg> openLoaded(std::int64_t node, bool dark = false) {
-    auto dialog = std::make_unique<CPerformanceDlg>(m_store, m_settings, m_prices->loader.get(), node, dark);
+  std::unique_ptr<CPerformanceDlg> openOn(ChartDataLoader* loader, std::int64_t node, bool dark = false) {
+    auto dialog = std::make_unique<CPerformanceDlg>(m_store, m_settings, loader, node, dark);
     dialog->resize(960, 600);
     dialog->show();
+    return dialog;
+  }
+
+  std::unique_ptr<CPerformanceDlg> openLoaded(std::int64_t node, bool dark = false) {
+    auto dialog = openOn(m_prices->loader.get(), node, dark);
     if (!QTest::qWaitFor([&] { return dialog->computed(); }, 20000)) return nullptr;
     return dialog;
+  }
+
+  // A portfolio without cash holding AAA 10, bought at its served close, and BBB 5 at 30, a price no history
+  // shows; SPY is the benchmark. Opened on `prices`, whose held reply is the one still missing on return.
+  std::unique_ptr<CPerformanceDlg> openWaitingForHeld(test::PriceServer& prices) {
+    Node* patient = m_store.addNode(m_store.portfolios(), NodeKind::portfolio, "Patient");
+    m_store.addTransaction(*patient, bought("2024-01-03", T::buy, "AAA", 10));
+    m_store.addTransaction(*patient, txn(0, "2024-02-01", T::buy, "BBB", 5, 30));
+    auto dialog = openOn(prices.loader.get(), patient->id);
+    const QLabel* status = child<QLabel>(dialog.get(), "status");
+    if (!QTest::qWaitFor([&] { return status->text() == QStringLiteral("Loading price history: 2 of 3..."); }, 20000))
+      return nullptr;
+    return dialog;
+  }
+
+  // Lets the held reply go and returns it once the window has had it too. The window asked first, so its copy is
+  // posted first; nothing when the reply never came or went to a job other than the window's.
+  static std::optional<ChartResult> releaseHeldReply(test::PriceServer& prices, const std::string& symbol) {
+    std::optional<ChartResult> late;
+    const ReceiverToken token = makeReceiverToken();
+    ChartRequest request;
+    request.symbol = symbol;
+    request.interval = 5;
+    request.range = historyLoaderRange(todayDate() - parseDate("2024-01-03"));
+    request.listener = {token, CPerformanceDlg::kHistoryMessage,
+                        [&late](ChartResult result) { late = std::move(result); }};
+    prices.loader->RequestChart(request);
+    prices.releaseHeld();
+    if (!QTest::qWaitFor([&] { return late.has_value(); }, 20000)) return std::nullopt;
+    const auto requests = prices.server.requests();
+    if (std::count_if(requests.begin(), requests.end(),
+                      [&](const test::RecordedRequest& r) { return test::requestedSymbol(r.target) == symbol; }) != 1)
+      return std::nullopt;
+    return late;
   }
 
   template <class W>
@@ -174,6 +216,82 @@ class PerformanceDlgTest : public QObject {
     QCOMPARE(child<QLabel>(&offline, "status")->text(),
              QStringLiteral(
                  "No price history for AAA, BBB: valued at the last transaction price.  Benchmark SPY not found."));
+  }
+
+  void patienceRunsOut_data() {
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a held symbol") << QStringLiteral("BBB")
+                                   << QStringLiteral("No price history for BBB: valued at the last transaction price.");
+    QTest::newRow("the benchmark") << QStringLiteral("SPY") << QStringLiteral("Benchmark SPY not found.");
+  }
+
+  // A host keeps one history back: when the patience runs out the window computes with the others and names the
+  // missing one; the reply that comes after all changes nothing.
+  void patienceRunsOut() {
+    QFETCH(QString, held);
+    QFETCH(QString, status);
+    const bool benchmarkHeld = held == QStringLiteral("SPY");
+    test::PriceServer prices(held.toStdString());
+    const auto dialog = openWaitingForHeld(prices);
+    QVERIFY(dialog);
+    QVERIFY(!dialog->computed());
+    dialog->setPatience(std::chrono::milliseconds(100));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->computed(), 5000);
+
+    const QLabel* statusLabel = child<QLabel>(dialog.get(), "status");
+    const QLabel* summary = child<QLabel>(dialog.get(), "summary");
+    QCOMPARE(statusLabel->text(), status);
+    QCOMPARE(dialog->result().withoutHistory,
+             benchmarkHeld ? std::vector<std::string>() : std::vector<std::string>{"BBB"});
+    const double bbbPrice = benchmarkHeld ? servedClose("BBB", lastWeekday()) : 30;
+    QVERIFY(qAbs(dialog->result().points.back().value - (10 * servedClose("AAA", lastWeekday()) + 5 * bbbPrice)) <
+            1e-6);
+    QCOMPARE(summary->text().contains(QStringLiteral("SPY ")), !benchmarkHeld);
+    if (!benchmarkHeld) QVERIFY(test::saveScreenshot(dialog.get(), QStringLiteral("performance_dlg_timed_out")));
+
+    const QString summaryBefore = summary->text();
+    const std::vector<PerfChartPoint> shown = dialog->chart()->points();
+    const auto late = releaseHeldReply(prices, held.toStdString());
+    QVERIFY(late && late->series);
+    QCOMPARE(statusLabel->text(), status);
+    QCOMPARE(summary->text(), summaryBefore);
+    QCOMPARE(dialog->chart()->points().size(), shown.size());
+    QCOMPARE(dialog->chart()->points().back().y1, shown.back().y1);
+  }
+
+  // With only the benchmark outstanding, choosing one the portfolio holds leaves nothing to wait for: the window
+  // computes at once instead of after its patience, and ignores the old benchmark's reply when it comes.
+  void replacingTheLastPendingBenchmarkComputesAtOnce() {
+    test::PriceServer prices("SPY");
+    const auto dialog = openWaitingForHeld(prices);
+    QVERIFY(dialog);
+    auto* benchmark = child<QLineEdit>(dialog.get(), "benchmark");
+    benchmark->setFocus();
+    benchmark->setText(QStringLiteral("aaa"));
+    QTest::keyClick(benchmark, Qt::Key_Return);
+    QVERIFY(dialog->computed());
+    const QLabel* statusLabel = child<QLabel>(dialog.get(), "status");
+    const QLabel* summary = child<QLabel>(dialog.get(), "summary");
+    QCOMPARE(statusLabel->text(), QString());
+    QVERIFY2(summary->text().contains(QStringLiteral(",  AAA ")), qPrintable(summary->text()));
+
+    const QString summaryBefore = summary->text();
+    QVERIFY(releaseHeldReply(prices, "SPY"));
+    QCOMPARE(statusLabel->text(), QString());
+    QCOMPARE(summary->text(), summaryBefore);
+  }
+
+  // Destroyed while its benchmark field has the focus and an unconfirmed text, the window must not be reached by
+  // the field losing the focus as the window goes.
+  void destroyedWhileTheBenchmarkFieldHasTheFocus() {
+    auto dialog = openLoaded(m_growth->id);
+    QVERIFY(dialog);
+    auto* benchmark = child<QLineEdit>(dialog.get(), "benchmark");
+    benchmark->setFocus();
+    QTest::keyClicks(benchmark, QStringLiteral("Q"));
+    QVERIFY(benchmark->hasFocus());
+    dialog.reset();
   }
 
   // The hover read-out, in light and dark, and the chart printed as drawing.

@@ -33,7 +33,7 @@ namespace pv {
 namespace {
 
 constexpr const char* kSection = "Performance";
-constexpr int kPatienceMs = 60000;
+constexpr std::chrono::milliseconds kPatience{60000};
 
 const char* const kShowTexts[] = {"Value", "Return %"};
 
@@ -116,6 +116,7 @@ CPerformanceDlg::CPerformanceDlg(const DataStore& store, SettingsStore& settings
   });
   connect(m_benchmarkEdit, &QLineEdit::editingFinished, this, &CPerformanceDlg::applyBenchmark);
   m_timer->setSingleShot(true);
+  m_timer->setInterval(kPatience);
   connect(m_timer, &QTimer::timeout, this, &CPerformanceDlg::timedOut);
 
   auto* choosers = new QHBoxLayout;
@@ -164,14 +165,21 @@ CPerformanceDlg::CPerformanceDlg(const DataStore& store, SettingsStore& settings
     computeOrRedraw();
     return;
   }
-  m_timer->start(kPatienceMs);
+  m_timer->start();
   m_chart->setData({}, false, {}, {}, QStringLiteral("Loading price history..."));
   refreshStatus();
   for (const std::string& symbol : wanted) request(symbol);
 }
 
 CPerformanceDlg::~CPerformanceDlg() {
+  // ~QDialog hides the window; the benchmark field losing the focus then must not reach this half-destroyed one.
+  disconnect(m_benchmarkEdit, nullptr, this, nullptr);
   if (m_loader) m_loader->RemoveListener(m_token);
+}
+
+void CPerformanceDlg::setPatience(std::chrono::milliseconds patience) {
+  // Qt restarts an active timer with its new interval.
+  m_timer->setInterval(patience);
 }
 
 bool CPerformanceDlg::returnMode() const { return m_show->currentIndex() == 1; }
@@ -209,10 +217,7 @@ void CPerformanceDlg::receive(const ChartResult& result) {
     m_failed.erase(symbol);
   if (symbol == m_benchmark) m_benchmarkPoints = points;
   if (isNodeSymbol(symbol) && !points.empty()) m_histories[symbol] = std::move(points);
-  if (m_pending.empty()) {
-    m_timer->stop();
-    computeOrRedraw();
-  }
+  computeWhenNothingPending();
   refreshStatus();
 }
 
@@ -221,6 +226,14 @@ void CPerformanceDlg::timedOut() {
   m_pending.clear();
   computeOrRedraw();
   refreshStatus();
+}
+
+// Also when the last pending one was a benchmark the user replaced: the window must not wait out its patience for
+// nothing.
+void CPerformanceDlg::computeWhenNothingPending() {
+  if (!m_pending.empty()) return;
+  m_timer->stop();
+  computeOrRedraw();
 }
 
 void CPerformanceDlg::computeOrRedraw() {
@@ -292,10 +305,10 @@ void CPerformanceDlg::applyBenchmark() {
   m_benchmarkPoints.clear();
   m_failed.erase(symbol);
   if (symbol.empty()) {
-    redraw();
+    computeWhenNothingPending();
   } else if (const auto held = m_histories.find(symbol); held != m_histories.end()) {
     m_benchmarkPoints = held->second;
-    redraw();
+    computeWhenNothingPending();
   } else {
     ++m_requested;
     request(symbol);

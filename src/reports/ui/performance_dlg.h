@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -44,6 +45,9 @@ class CPerformanceDlg final : public QDialog {
   // Writes the shown points as CSV, replacing the file atomically; false with the error shown.
   bool writeCsv(const QString& path);
   void print();
+  // How long the window waits for the histories it asked for: one minute from opening unless changed. A change
+  // while some are still pending counts from the change.
+  void setPatience(std::chrono::milliseconds patience);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -52,6 +56,7 @@ class CPerformanceDlg final : public QDialog {
   void request(const std::string& symbol);
   void receive(const ChartResult& result);
   void timedOut();
+  void computeWhenNothingPending();
   void computeOrRedraw();
   void redraw();
   void refreshStatus();
