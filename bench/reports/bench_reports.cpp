@@ -77,6 +77,19 @@ void BM_GainLossReportCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_GainLossReportCsv)->Unit(benchmark::kMillisecond);
 
+// Every transaction of the history, as the report window lists them.
+void BM_TransactionsReport(benchmark::State& state) {
+  const ReportFixture& f = gainLossFixture();
+  size_t rows = 0;
+  for (auto _ : state) {
+    const Report report = buildTransactionsReport(f.store, *f.portfolio, 0, 0);
+    rows = report.rowCount();
+    benchmark::DoNotOptimize(report);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_TransactionsReport)->Unit(benchmark::kMillisecond);
+
 // Twenty years of weekday closes for every symbol of the history.
 PriceHistories dailyHistories(size_t symbols, DayNumber first, DayNumber last) {
   PriceHistories histories;
