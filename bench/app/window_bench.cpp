@@ -1,6 +1,7 @@
 // The window's own costs next to the core work under them, in one run:
 // - the rows of a 1,000-holding group and the list's model reset, next to the bare replay;
-// - start-up with a 100,000-transaction file until the window is painted, next to loading it.
+// - start-up with a 100,000-transaction file until the window is painted, next to loading it;
+// - the Gain / Loss report window over 100,000 transactions until painted, next to their replay.
 // Run with QT_QPA_PLATFORM=offscreen (set here when nothing else is).
 #include "accounting/holding_rows.h"
 #include "accounting/position_engine.h"
@@ -11,6 +12,7 @@
 #include "model/datastore.h"
 #include "model/settings_store.h"
 #include "platform/memory_tuning.h"
+#include "reports/ui/report_dlg.h"
 
 #include <QApplication>
 #include <QTest>
@@ -130,6 +132,36 @@ void BM_StartWindowWithLargeFile(benchmark::State& state) {
   }
 }
 
+// The 20 portfolios with 5,000 transactions each, in memory.
+struct LargeGroup {
+  pv::DataStore store;
+  pv::QuoteTable quotes;
+  LargeGroup() { fillGroup(store, quotes, 5000); }
+  const pv::Node& group() const { return *store.portfolios().children.front(); }
+};
+
+LargeGroup& largeGroup() {
+  static LargeGroup group;
+  return group;
+}
+
+void BM_ReplayLargeGroup(benchmark::State& state) {
+  const LargeGroup& large = largeGroup();
+  for (auto _ : state) benchmark::DoNotOptimize(pv::computeNode(large.group()));
+}
+
+void BM_GainLossWindowLargeGroup(benchmark::State& state) {
+  const LargeGroup& large = largeGroup();
+  pv::MemorySettingsStore settings;
+  for (auto _ : state) {
+    pv::CReportDlg dialog(large.store, large.quotes, settings, pv::ReportKind::gainLoss, large.group().id, false);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) state.SkipWithError("window not shown");
+    dialog.repaint();
+    state.counters["rows"] = static_cast<double>(dialog.report().rowCount());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ComputeGroup)->Unit(benchmark::kMillisecond);
@@ -137,6 +169,8 @@ BENCHMARK(BM_BuildRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListRowsAndModelReset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargeFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StartWindowWithLargeFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplayLargeGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GainLossWindowLargeGroup)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   pv::keepFreedMemoryInTheHeap();  // as the program itself does
