@@ -52,7 +52,8 @@ class Report {
   int rowFlags(std::size_t row) const { return m_rows[row].flags; }
 
   void addRow(std::vector<std::string> cells, int kind, double signOf, int flags);
-  // Hands over rows whose texts `texts` makes; addMadeRow then adds them one by one.
+  // Hands over rows whose texts `texts` makes; addMadeRow then adds them one by one by the
+  // handle returned and their index in `texts`.
   std::uint32_t addRowTexts(std::shared_ptr<const ReportRowTexts> texts);
   void addMadeRow(std::uint32_t texts, std::uint32_t index, int kind, double signOf, int flags);
   void reserve(std::size_t rowCount);
