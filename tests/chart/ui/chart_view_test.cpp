@@ -241,6 +241,7 @@ class ChartViewTest : public QObject, private test::ChartViewFixture {
     for (const QString& line : lines) QVERIFY(QFontMetricsF(QToolTip::font()).horizontalAdvance(line) <= 480);
     QCOMPARE(lines.join(QLatin1Char(' ')), label);
     QVERIFY(shownTip()->width() <= 480 + 40);
+    shownTip()->grab().save(screenshotPath(QStringLiteral("chart_tooltip_wrapped")));
   }
 
   void brandMarkEndsBothRowsWhenThereIsRoom() {
