@@ -37,7 +37,7 @@ class ChartDrawings final : public ChartDrawingLayer {
   ChartDrawings& operator=(const ChartDrawings&) = delete;
 
   void paintDrawings(QPainter& painter, const ChartLayout& layout, bool printing) override;
-  void paintRow(QPainter& painter, const QRectF& row, ChartLayout& layout) override;
+  double paintRow(QPainter& painter, const QRectF& row, ChartLayout& layout) override;
 
   // Reads the symbol's drawings when the document's symbol is not the one shown; ends placing.
   void followSymbol();

@@ -54,6 +54,10 @@ void paintPaneLegend(QPainter& painter, const PaintKit& kit, const ChartScene& s
 // a value in `avoid` (reference levels, the last price's tag).
 void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
                     int ticks, double inset, const std::vector<double>& avoid);
+// The maker's brand mark right-aligned at `right` in the row from `top`, as a button of its own,
+// when it keeps clear of the buttons or text that end at `occupied`.
+void paintBrandMark(QPainter& painter, const PaintKit& kit, const ChartBrand& brand, ChartLayout& layout,
+                    double occupied, double right, double top, double height);
 // The value text of a pane for the crosshair and the legends.
 QString paneValueText(const PaneRegion& pane, double value);
 

@@ -191,6 +191,7 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   p.drawLine(pc + QPointF(-6, 6), pc + QPointF(5, -5));
   p.drawLine(pc + QPointF(-6, 6), pc + QPointF(-3, 6));
   p.drawLine(pc + QPointF(3, -7), pc + QPointF(7, -3));
+  if (scene.brand) paintBrandMark(p, kit, *scene.brand, layout, pencil.right(), gear.left() - 6, 0, kToolbarHeight);
   closeRow();
 }
 
@@ -416,8 +417,11 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   p.fillRect(QRectF(QPointF(0, 0), size), kit.background);
   if (!printing) paintToolbar(p, kit, scene, layout, size.width(), printing);
   const double rows = rowsHeight(scene, printing);
-  if (rows > kToolbarHeight)
-    scene.drawings->paintRow(p, QRectF(0, kToolbarHeight, size.width(), kDrawingRowHeight), layout);
+  if (rows > kToolbarHeight) {
+    const double used = scene.drawings->paintRow(p, QRectF(0, kToolbarHeight, size.width(), kDrawingRowHeight), layout);
+    if (scene.brand)
+      paintBrandMark(p, kit, *scene.brand, layout, used, size.width() - 6, kToolbarHeight, kDrawingRowHeight);
+  }
   paintTitle(p, kit, scene, layout, rows + 5);
   layout.dataBoxEnd = paintPriceBox(p, kit, *scene.doc, size.width() - 10, rows + 5) - 12;
   if (!printing) paintBottomBar(p, kit, scene, layout, size, printing);

@@ -93,8 +93,15 @@ class ChartDrawingLayer {
  public:
   virtual ~ChartDrawingLayer() = default;
   virtual void paintDrawings(QPainter& painter, const ChartLayout& layout, bool printing) = 0;
-  // The drawing row under the toolbar; its buttons go into layout.hits.
-  virtual void paintRow(QPainter& painter, const QRectF& row, ChartLayout& layout) = 0;
+  // The drawing row under the toolbar; its buttons go into layout.hits. Returns where its buttons
+  // and its status text, unclipped, end.
+  virtual double paintRow(QPainter& painter, const QRectF& row, ChartLayout& layout) = 0;
+};
+
+// The maker's brand mark at the right of the rows, and the address a click on it opens.
+struct ChartBrand {
+  QString name, suffix;
+  QString address;
 };
 
 // Everything a paint reads.
@@ -105,6 +112,7 @@ struct ChartScene {
   const std::vector<TradeMark>* trades = nullptr;
   bool showTrades = true;
   ChartDrawingLayer* drawings = nullptr;
+  const ChartBrand* brand = nullptr;
 };
 
 // Paints the chart for the screen and for the printer. Lengths are in 96-DPI pixels times

@@ -1,5 +1,6 @@
 #include "chart/ui/chart_view.h"
 
+#include "chart/brand_mark.h"
 #include "chart/chart_defaults.h"
 #include "chart/chart_format.h"
 #include "chart/chart_loader.h"
@@ -8,16 +9,21 @@
 #include "chart/ui/chart_commands.h"
 #include "chart/ui/chart_print.h"
 #include "chart/ui/chart_settings_dlg.h"
+#include "chart/ui/chart_tooltip.h"
 #include "chart/ui/new_chart_dlg.h"
 #include "drawings/drawing_hits.h"
 #include "drawings/drawing_tools.h"
 #include "model/settings_store.h"
+#include "net/service_hosts.h"
+#include "reports/research_page.h"
 
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 
 #include <cmath>
 
@@ -29,6 +35,8 @@ constexpr double kWheelZoomIn = 0.8;
 constexpr double kWheelZoomOut = 1.25;
 constexpr int kFirstRepeatMs = 250;
 constexpr int kRepeatMs = 10;
+constexpr int kTipDelayMs = 400;
+constexpr double kTipWidth = 480;  // at 96 dpi
 
 struct MenuGroup {
   const char* name;  // nullptr: the entries stand alone
@@ -59,11 +67,23 @@ QString menuText(const std::string& label) {
   return QString::fromStdString(label).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+ChartBrand makerBrand(const SettingsStore& settings) {
+  const std::string address = makerSiteAddress(loadServiceHosts(settings));
+  const BrandMarkText mark = splitBrandMark(makerSiteName(address));
+  return {QString::fromStdString(mark.name), QString::fromStdString(mark.suffix), QString::fromStdString(address)};
+}
+
 }  // namespace
 
 CChartView::CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, SettingsStore& settings,
                        QWidget* parent)
-    : QWidget(parent), m_doc(std::move(doc)), m_loader(loader), m_settings(settings), m_scrollTimer(new QTimer(this)) {
+    : QWidget(parent),
+      m_doc(std::move(doc)),
+      m_loader(loader),
+      m_settings(settings),
+      m_scrollTimer(new QTimer(this)),
+      m_tipTimer(new QTimer(this)),
+      m_brand(makerBrand(settings)) {
   setObjectName(QStringLiteral("chartView"));
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -72,6 +92,9 @@ CChartView::CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, 
   m_drawings = std::make_unique<ChartDrawings>(*m_doc, m_settings, [this] { redraw(); });
   m_doc->attachView(this);
   connect(m_scrollTimer, &QTimer::timeout, this, &CChartView::scrollRepeatTick);
+  m_tipTimer->setSingleShot(true);
+  m_tipTimer->setInterval(kTipDelayMs);
+  connect(m_tipTimer, &QTimer::timeout, this, &CChartView::showTooltip);
 }
 
 CChartView::~CChartView() {
@@ -167,6 +190,7 @@ ChartScene CChartView::scene() {
   scene.trades = &m_trades;
   scene.showTrades = panelShowsTrades(m_settings);
   scene.drawings = m_drawings.get();
+  scene.brand = &m_brand;
   return scene;
 }
 
@@ -215,16 +239,33 @@ void CChartView::updateTooltip(QPointF position) {
         trade = static_cast<int>(i);
         break;
       }
-  if (m_hover.hotRegion == m_tipRegion && trade == m_tipTrade) return;
+  QRectF area;
+  QString text;
+  if (m_hover.hotRegion >= 0) {
+    const HitRegion& hit = m_layout.hits[static_cast<std::size_t>(m_hover.hotRegion)];
+    area = hit.rect;
+    text = hit.tip;
+  } else if (trade >= 0) {
+    area = m_layout.tradeTips[static_cast<std::size_t>(trade)].rect;
+    text = m_layout.tradeTips[static_cast<std::size_t>(trade)].text;
+  }
+  // A button that changed its tip under a resting mouse (the pencil after a click) counts as new.
+  if (m_hover.hotRegion == m_tipRegion && trade == m_tipTrade && text == m_tipText) return;
   m_tipRegion = m_hover.hotRegion;
   m_tipTrade = trade;
-  m_tipText = m_tipRegion >= 0 ? m_layout.hits[static_cast<std::size_t>(m_tipRegion)].tip
-              : trade >= 0     ? m_layout.tradeTips[static_cast<std::size_t>(trade)].text
-                               : QString();
-  if (m_tipText.isEmpty())
-    QToolTip::hideText();
-  else
-    QToolTip::showText(mapToGlobal(position.toPoint()), m_tipText, this);
+  m_tipText = text;
+  m_tipArea = area.toAlignedRect();
+  m_tipTimer->stop();
+  QToolTip::hideText();
+  if (!m_tipText.isEmpty()) m_tipTimer->start();
+}
+
+void CChartView::showTooltip() {
+  if (m_tipText.isEmpty()) return;
+  const double width = kTipWidth * logicalDpiX() / 96.0;
+  // Given the region, Qt also takes the tip away once the mouse leaves it.
+  QToolTip::showText(mapToGlobal(m_hover.mouse.toPoint()), wrappedTipText(m_tipText, QToolTip::font(), width), this,
+                     m_tipArea);
 }
 
 void CChartView::updateCursor(QPointF position) {
@@ -264,6 +305,8 @@ void CChartView::mouseMoveEvent(QMouseEvent* event) {
 
 void CChartView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
+  // Qt hides a showing tip on a press; one still waiting for its delay must not come after it.
+  m_tipTimer->stop();
   if (event->button() != Qt::LeftButton) return;
   const QPointF position = event->position();
   track(position);
@@ -392,6 +435,8 @@ void CChartView::leaveEvent(QEvent*) {
   m_hover.mouse = QPointF(-1, -1);
   m_tipRegion = m_tipTrade = -1;
   m_tipText.clear();
+  m_tipTimer->stop();
+  QToolTip::hideText();
   update();
 }
 
@@ -475,6 +520,7 @@ void CChartView::click(const HitRegion& hit) {
       break;
     case kHitShowDrawings: runCommand(kChartShowDrawings); break;
     case kHitRemoveDrawings: runCommand(kChartRemoveDrawings); break;
+    case kHitBrand: QDesktopServices::openUrl(QUrl(m_brand.address)); break;
     default: break;
   }
 }

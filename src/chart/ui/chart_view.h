@@ -50,7 +50,7 @@ class CChartView final : public QWidget, public ChartDocView {
   void followColorMode(bool dark);
   // What the panel stores when it closes.
   ChartPanelSave panelState() const;
-  // The text of the tooltip that is showing, for tests.
+  // The tooltip text of the hovered region, shown once the mouse rested there a moment.
   const QString& tooltipText() const { return m_tipText; }
   ChartDrawings& drawings() { return *m_drawings; }
 
@@ -92,6 +92,7 @@ class CChartView final : public QWidget, public ChartDocView {
   void click(const HitRegion& region);
   void track(QPointF position);
   void updateTooltip(QPointF position);
+  void showTooltip();
   void updateCursor(QPointF position);
   void startScrollRepeat(int direction);
   void scrollRepeatTick();
@@ -137,6 +138,9 @@ class CChartView final : public QWidget, public ChartDocView {
   int m_tipRegion = -1;
   int m_tipTrade = -1;
   QString m_tipText;
+  QRect m_tipArea;
+  QTimer* m_tipTimer;
+  ChartBrand m_brand;
   std::unique_ptr<ChartDrawings> m_drawings;
   // The press of a placement, so that a drag from it places the next point on release.
   bool m_placeDown = false;

@@ -112,7 +112,7 @@ std::string ChartDrawings::statusText() const {
   return drawingRowStatus(state);
 }
 
-void ChartDrawings::paintRow(QPainter& p, const QRectF& row, ChartLayout& layout) {
+double ChartDrawings::paintRow(QPainter& p, const QRectF& row, ChartLayout& layout) {
   followSymbol();
   const PaintKit kit(m_doc.settings().colors);
   p.save();
@@ -150,10 +150,12 @@ void ChartDrawings::paintRow(QPainter& p, const QRectF& row, ChartLayout& layout
 
   p.setFont(kit.regular);
   p.setPen(kit.secondary);
+  const QString status = QString::fromStdString(statusText());
   const QRectF text(buttons.x() + 8, row.top(), std::max(0.0, row.right() - buttons.x() - 16), row.height());
   p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-             QFontMetricsF(kit.regular).elidedText(QString::fromStdString(statusText()), Qt::ElideRight, text.width()));
+             QFontMetricsF(kit.regular).elidedText(status, Qt::ElideRight, text.width()));
   p.restore();
+  return text.left() + textWidth(kit.regular, status);
 }
 
 }  // namespace pv

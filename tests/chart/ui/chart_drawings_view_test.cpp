@@ -90,11 +90,7 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
  private slots:
   void initTestCase() { start(this); }
   void cleanupTestCase() { stop(); }
-  void cleanup() {
-    m_view.reset();
-    m_settings = MemorySettingsStore();
-    chartDefaults().settings = ChartSettings();
-  }
+  void cleanup() { forgetTest(); }
 
   void placingByClicksIsStoredAndUndoneAndRedone() {
     CChartView* view = open("ACME");

@@ -61,6 +61,13 @@ class ChartViewFixture {
     chartDefaults().loader = nullptr;
     m_loader->StopLoader();
   }
+  // What one test leaves behind: its panel, settings, chart defaults and a failing service.
+  void forgetTest() {
+    m_view.reset();
+    m_failing = false;
+    m_settings = MemorySettingsStore();
+    chartDefaults().settings = ChartSettings();
+  }
   // Opens a chart panel on `symbol` and waits until its first answer was shown.
   CChartView* open(const std::string& symbol) {
     m_view.reset(CreateChartPanel(nullptr, m_settings, symbol));

@@ -18,9 +18,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -35,6 +40,21 @@ void wheel(QWidget* widget, QPointF at, int delta) {
   QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(widget, &event);
+}
+
+// The label Qt shows a tooltip in, while one is showing.
+QLabel* shownTip() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == QStringLiteral("qtooltip_label") && widget->isVisible())
+      return qobject_cast<QLabel*>(widget);
+  return nullptr;
+}
+
+std::vector<HitRegion> brandMarks(const CChartView& view) {
+  std::vector<HitRegion> marks;
+  for (const HitRegion& hit : view.layout().hits)
+    if (hit.kind == kHitBrand) marks.push_back(hit);
+  return marks;
 }
 
 void click(CChartView* view, const HitRegion& hit) {
@@ -58,10 +78,8 @@ class ChartViewTest : public QObject, private test::ChartViewFixture {
   void initTestCase() { start(this); }
   void cleanupTestCase() { stop(); }
   void cleanup() {
-    m_view.reset();
-    m_failing = false;
-    m_settings = MemorySettingsStore();
-    chartDefaults().settings = ChartSettings();
+    forgetTest();
+    QToolTip::hideText();
   }
 
   void followsTheListsFocusedSymbol() {
@@ -187,6 +205,72 @@ class ChartViewTest : public QObject, private test::ChartViewFixture {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view, &leave);
     QCOMPARE(view->hover().bar, -1);
+  }
+
+  void tooltipsWaitForTheMouseToRestAndWrap() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QElapsedTimer clock;
+    clock.start();
+    send(view, QEvent::MouseMove, regionOf(*view, kHitGear).rect.center());
+    QVERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(clock.elapsed() >= 380, "a coarse timer may fire 5 % early, no more");
+    QVERIFY(QToolTip::text().contains(QStringLiteral("Chart settings")));
+    send(view, QEvent::MouseMove, view->layout().plot.center());
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // A long label breaks into lines no wider than 480 px, all of its words kept.
+    const QString label = QStringLiteral(
+        "Buy 25 @ 101.50 in the retirement account, paid from the cash that the "
+        "last three dividends left there, with the commission of the broker added");
+    const QuoteSeries& series = *view->doc().series();
+    const auto day = static_cast<DayNumber>((series.bars[view->layout().first + 20].time - 18000) / 86400);
+    view->setTradesProvider([day, label](const std::string&) {
+      return std::vector<TradeMark>{{day, false, label.toStdString()}};
+    });
+    view->grab();
+    QCOMPARE(view->layout().tradeTips.size(), std::size_t{1});
+    send(view, QEvent::MouseMove, view->layout().tradeTips.front().rect.center());
+    QTRY_VERIFY(shownTip());
+    QString shown = QToolTip::text();
+    shown.remove(QRegularExpression(QStringLiteral("<p[^>]*>|</p>")));
+    const QStringList lines = shown.split(QStringLiteral("<br>"));
+    QVERIFY(lines.size() >= 2);
+    for (const QString& line : lines) QVERIFY(QFontMetricsF(QToolTip::font()).horizontalAdvance(line) <= 480);
+    QCOMPARE(lines.join(QLatin1Char(' ')), label);
+    QVERIFY(shownTip()->width() <= 480 + 40);
+    shownTip()->grab().save(screenshotPath(QStringLiteral("chart_tooltip_wrapped")));
+  }
+
+  void brandMarkEndsBothRowsWhenThereIsRoom() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    ChartSettings s = view->doc().settings();
+    s.drawBar = true;
+    for (int dark = 0; dark < 2; ++dark) {
+      s.colors = SchemeColors(dark ? kDarkScheme : kLightScheme);
+      view->doc().ApplySettings(s);
+      view->grab().save(
+          screenshotPath(dark ? QStringLiteral("chart_brand_dark") : QStringLiteral("chart_brand_light")));
+      const std::vector<HitRegion> marks = brandMarks(*view);
+      QCOMPARE(marks.size(), std::size_t{2});
+      QCOMPARE(marks[0].rect.right(), regionOf(*view, kHitGear).rect.left() - 6);
+      QCOMPARE(marks[1].rect.right(), view->width() - 6.0);
+      QVERIFY(marks[1].rect.top() >= 38);  // in the drawing row
+      QCOMPARE(marks[0].tip, QStringLiteral("https://www.brindlecote.com/"));
+    }
+    // Narrower, the toolbar keeps its buttons and leaves the mark out; the drawing row gives way
+    // once a tool's prompt needs the room.
+    view->resize(820, 600);
+    view->grab();
+    QCOMPARE(brandMarks(*view).size(), std::size_t{1});
+    QVERIFY(brandMarks(*view).front().rect.top() >= 38);
+    QVERIFY(regionOf(*view, kHitPencil).rect.isValid());
+    view->drawings().selectTool(0, false);
+    view->grab().save(screenshotPath(QStringLiteral("chart_brand_narrow")));
+    QVERIFY(brandMarks(*view).empty());
   }
 
   void styleButtonsAndLogScale() {
