@@ -27,7 +27,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace pv {
 namespace {
@@ -189,6 +191,17 @@ QString fieldText(const ChartSettings& s, const FieldInfo& f) {
   }
 }
 
+// "left,top" as the dialog saved it. A hand-edited value far off any screen is refused here, so
+// that the geometry sums below cannot overflow.
+bool savedPosition(const std::string& text, int& left, int& top) {
+  constexpr int kFarthest = 1000000;
+  const char* end = text.data() + text.size();
+  const auto [afterLeft, leftError] = std::from_chars(text.data(), end, left);
+  if (leftError != std::errc() || afterLeft == end || *afterLeft != ',') return false;
+  const auto [afterTop, topError] = std::from_chars(afterLeft + 1, end, top);
+  return topError == std::errc() && std::abs(left) <= kFarthest && std::abs(top) <= kFarthest;
+}
+
 }  // namespace
 
 CSettingsDlg::CSettingsDlg(SettingsStore& store, CChartDoc* doc, QWidget* parent)
@@ -247,8 +260,7 @@ CSettingsDlg::CSettingsDlg(SettingsStore& store, CChartDoc* doc, QWidget* parent
   }
   m_tabs->setCurrentIndex(tab);
   int left = 0, top = 0;
-  const std::string position = store.text(kChartSettingsSection, "DialogPos");
-  if (std::sscanf(position.c_str(), "%d,%d", &left, &top) == 2) {
+  if (savedPosition(store.text(kChartSettingsSection, "DialogPos"), left, top)) {
     const QRect moved(QPoint(left, top), sizeHint());
     for (const QScreen* screen : QGuiApplication::screens())
       if (moved.intersected(screen->availableGeometry()).height() > 39) {

@@ -119,6 +119,8 @@ class ChartSettingsDlgTest : public QObject, private test::ChartViewFixture {
         {QStringLiteral("100,%1").arg(lowest - 39), false},
         {QStringLiteral("-5000,-5000"), false},
         {QStringLiteral("100"), false},
+        {QStringLiteral("99999999999,80"), false},  // beyond an int
+        {QStringLiteral("2147483600,2147483600"), false},
         {QString(), false},
     };
     for (const Case& c : cases) {
