@@ -467,12 +467,6 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   }
   // The drawings map prices through the price pane's region.
   layout.panes.push_back(price);
-  if (layout.pricePane.height() >= kMinPricePane && scene.drawings && scene.doc->comparisons().empty()) {
-    p.save();
-    p.setClipRect(layout.pricePane);
-    scene.drawings->paintDrawings(p, layout, printing);
-    p.restore();
-  }
   double top = priceBottom;
   for (IndicatorId id : panes) {
     PaneRegion pane;
@@ -488,6 +482,20 @@ void ChartPainter::paintStatic(QPainter& p, QSizeF size, const ChartScene& scene
   p.setPen(QPen(kit.frame, 1));
   p.drawLine(layout.plot.bottomLeft(), layout.plot.bottomRight());
   p.drawLine(layout.plot.topRight(), layout.plot.bottomRight());
+  p.restore();
+}
+
+void ChartPainter::paintDrawings(QPainter& p, const ChartScene& scene, const ChartLayout& layout, double scale,
+                                 bool printing) const {
+  if (!layout.hasPlot || layout.pricePane.height() < kMinPricePane || !scene.drawings ||
+      !scene.doc->comparisons().empty())
+    return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.scale(scale, scale);
+  p.setClipRect(layout.pricePane);
+  scene.drawings->paintDrawings(p, layout, printing);
   p.restore();
 }
 
@@ -526,6 +534,7 @@ void ChartPainter::paintHover(QPainter& p, const ChartScene& scene, const ChartL
 void ChartPainter::paint(QPainter& painter, QSizeF size, const ChartScene& scene, const ChartHover& hover, double scale,
                          bool printing, ChartLayout& layout) const {
   paintStatic(painter, size, scene, scale, printing, layout);
+  paintDrawings(painter, scene, layout, scale, printing);
   paintHover(painter, scene, layout, hover, scale, printing);
 }
 

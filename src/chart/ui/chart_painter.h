@@ -116,14 +116,18 @@ struct ChartScene {
 };
 
 // Paints the chart for the screen and for the printer. Lengths are in 96-DPI pixels times
-// `scale`. The static part can be cached: a mouse move repaints only the hover part over it.
+// `scale`. The static part can be cached: the drawings and the hover part are painted over it,
+// so that a mouse move, or a drawing being placed or dragged, repaints only what changes.
 class ChartPainter {
  public:
+  // Everything but the drawings in the price pane and the hover part.
   void paintStatic(QPainter& painter, QSizeF size, const ChartScene& scene, double scale, bool printing,
                    ChartLayout& layout) const;
+  void paintDrawings(QPainter& painter, const ChartScene& scene, const ChartLayout& layout, double scale,
+                     bool printing) const;
   void paintHover(QPainter& painter, const ChartScene& scene, const ChartLayout& layout, const ChartHover& hover,
                   double scale, bool printing) const;
-  // Both, as printing and the pictures of tests want them.
+  // All three, as printing and the pictures of tests want them.
   void paint(QPainter& painter, QSizeF size, const ChartScene& scene, const ChartHover& hover, double scale,
              bool printing, ChartLayout& layout) const;
 };

@@ -210,7 +210,9 @@ void CChartView::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(0, 0, m_picture);
-  m_painter.paintHover(painter, scene(), m_layout, m_hover, 1.0, false);
+  const ChartScene shown = scene();
+  m_painter.paintDrawings(painter, shown, m_layout, 1.0, false);
+  m_painter.paintHover(painter, shown, m_layout, m_hover, 1.0, false);
   emit painted();
 }
 

@@ -65,13 +65,14 @@ bool CChartView::moveDrawing(QPointF position, Qt::KeyboardModifiers modifiers) 
   if (!drawingsTakeInput()) return false;
   const bool magnet = m_drawings->magnet(modifiers & Qt::ControlModifier);
   if (m_drawings->placer().placing()) {
+    // The preview and a dragged shape live on the drawing layer: the cached chart stays.
     m_drawings->placer().moveTo(position.x(), position.y(), m_drawings->plot(m_layout), magnet);
-    redraw();
+    update();
     return true;
   }
   DrawingDrag& drag = m_drawings->drag();
   if (!drag.active()) return false;
-  if (drag.dragTo(position.x(), position.y(), m_drawings->plot(m_layout), magnet)) redraw();
+  if (drag.dragTo(position.x(), position.y(), m_drawings->plot(m_layout), magnet)) update();
   return true;
 }
 
