@@ -24,13 +24,13 @@ const QuoteRequestLimits kShortLimits{1000, 10000};
 class QuoteServer {
  public:
   QuoteServer(ServerReply first, ServerReply second)
-      : m_server([this](const test::RecordedRequest& request) {
+      : m_first(std::move(first)),
+        m_second(std::move(second)),
+        m_server([this](const test::RecordedRequest& request) {
           if (request.target.rfind("/batch?", 0) == 0) return m_first;
           if (request.target.rfind("/api/quotes/prices?", 0) == 0) return m_second;
           return ServerReply{404};
         }),
-        m_first(std::move(first)),
-        m_second(std::move(second)),
         m_client(test::localClientConfig(m_server)) {}
 
   QuoteBatch fetch(QuoteFeed feed, const std::vector<std::string>& symbols = {"AAPL", "BRK.B"}) {
@@ -43,8 +43,9 @@ class QuoteServer {
   }
 
  private:
-  LocalHttpsServer m_server;
+  // The replies outlive the server: its connection threads copy them until it has joined them.
   ServerReply m_first, m_second;
+  LocalHttpsServer m_server;
   HttpClient m_client;
 };
 
