@@ -19,6 +19,13 @@ using test::LocalHttpsServer;
 using test::ServerReply;
 
 const QuoteRequestLimits kShortLimits{1000, 10000};
+// A bad reply ends on its first sign, well before the ten-second limit; ThreadSanitizer copies
+// the tens of megabytes of the large replies many times slower, so there only the outcome counts.
+#if defined(__SANITIZE_THREAD__)
+constexpr auto kBadReplyEnds = std::chrono::seconds(60);
+#else
+constexpr auto kBadReplyEnds = std::chrono::seconds(8);
+#endif
 
 // A server whose two feed paths answer with the replies given.
 class QuoteServer {
@@ -148,7 +155,7 @@ TEST(QuoteFeeds, BadRepliesEndInTheirStatus) {
     QuoteServer server(c.reply, ServerReply{404});
     const auto start = std::chrono::steady_clock::now();
     const QuoteBatch batch = server.fetch(QuoteFeed::realTime1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBadReplyEnds) << c.name;
     EXPECT_EQ(batch.status, c.status) << c.name;
     EXPECT_EQ(batch.quotes.empty(), c.status != QuoteStatus::ok) << c.name;
   }
