@@ -45,3 +45,14 @@ pennyvale_build() {
   fi
   cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# Runs a command (tests) in a sandbox: it never touches the user's own settings, data or cache,
+# and windows go to the offscreen platform.
+pennyvale_sandboxed() (
+  sandbox=$(mktemp -d)
+  trap 'rm -rf "$sandbox"' EXIT
+  mkdir -p -m 0700 "$sandbox/runtime" "$sandbox/home"
+  export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$sandbox/runtime" HOME="$sandbox/home"
+  export XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" XDG_CACHE_HOME="$sandbox/cache"
+  "$@"
+)

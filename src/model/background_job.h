@@ -22,15 +22,16 @@ void postToReceiver(UiDispatcher& ui, ReceiverGuard receiver, std::function<void
 
 // Runs `work()` on a detached worker counted in `background` (so the exit wait covers it) and
 // hands its result to `deliver(result)` on the UI thread, unless the receiver is gone or the
-// program began to shut down. The worker keeps the dispatcher alive; `background` is the
-// process's own. `work` must not throw: it turns its own failures into its result. Returns
-// false when no thread could be started; nothing is delivered then.
+// program began to shut down. The worker keeps the dispatcher and its share of `background`
+// alive, so it may outlive both the exit wait and the object `background` names. `work` must
+// not throw: it turns its own failures into its result. Returns false when no thread could be
+// started; nothing is delivered then.
 template <class Work, class Deliver>
 bool runInBackground(BackgroundWork& background, std::shared_ptr<UiDispatcher> ui, ReceiverGuard receiver, Work work,
                      Deliver deliver) {
   background.begin();
   try {
-    std::thread([&background, ui = std::move(ui), receiver = std::move(receiver), work = std::move(work),
+    std::thread([background, ui = std::move(ui), receiver = std::move(receiver), work = std::move(work),
                  deliver = std::move(deliver)]() mutable {
       if (!background.shuttingDown()) {
         auto result = std::make_shared<decltype(work())>(work());

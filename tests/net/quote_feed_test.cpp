@@ -19,18 +19,25 @@ using test::LocalHttpsServer;
 using test::ServerReply;
 
 const QuoteRequestLimits kShortLimits{1000, 10000};
+// A bad reply ends on its first sign, well before the ten-second limit; ThreadSanitizer copies
+// the tens of megabytes of the large replies many times slower, so there only the outcome counts.
+#if defined(__SANITIZE_THREAD__)
+constexpr auto kBadReplyEnds = std::chrono::seconds(60);
+#else
+constexpr auto kBadReplyEnds = std::chrono::seconds(8);
+#endif
 
 // A server whose two feed paths answer with the replies given.
 class QuoteServer {
  public:
   QuoteServer(ServerReply first, ServerReply second)
-      : m_server([this](const test::RecordedRequest& request) {
+      : m_first(std::move(first)),
+        m_second(std::move(second)),
+        m_server([this](const test::RecordedRequest& request) {
           if (request.target.rfind("/batch?", 0) == 0) return m_first;
           if (request.target.rfind("/api/quotes/prices?", 0) == 0) return m_second;
           return ServerReply{404};
         }),
-        m_first(std::move(first)),
-        m_second(std::move(second)),
         m_client(test::localClientConfig(m_server)) {}
 
   QuoteBatch fetch(QuoteFeed feed, const std::vector<std::string>& symbols = {"AAPL", "BRK.B"}) {
@@ -43,8 +50,9 @@ class QuoteServer {
   }
 
  private:
-  LocalHttpsServer m_server;
+  // The replies outlive the server: its connection threads copy them until it has joined them.
   ServerReply m_first, m_second;
+  LocalHttpsServer m_server;
   HttpClient m_client;
 };
 
@@ -147,7 +155,7 @@ TEST(QuoteFeeds, BadRepliesEndInTheirStatus) {
     QuoteServer server(c.reply, ServerReply{404});
     const auto start = std::chrono::steady_clock::now();
     const QuoteBatch batch = server.fetch(QuoteFeed::realTime1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBadReplyEnds) << c.name;
     EXPECT_EQ(batch.status, c.status) << c.name;
     EXPECT_EQ(batch.quotes.empty(), c.status != QuoteStatus::ok) << c.name;
   }
