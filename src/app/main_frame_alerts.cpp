@@ -14,7 +14,6 @@
 #include "app/portfolio_dlg.h"
 #include "app/quote_list.h"
 #include "app/quote_updater.h"
-#include "reports/research_page.h"
 #include "accounting/status_texts.h"
 #include "app/right_view.h"
 #include "widgets/theme.h"

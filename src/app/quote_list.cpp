@@ -13,7 +13,6 @@
 #include "model/quote.h"
 #include "platform/qt_text.h"
 #include "net/service_hosts.h"
-#include "reports/research_page.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

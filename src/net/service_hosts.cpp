@@ -82,4 +82,14 @@ ServiceHosts loadServiceHosts(const SettingsStore& settings) {
   return hosts;
 }
 
+std::string makerSiteName(const std::string& site) {
+  std::string_view host = site;
+  if (const size_t scheme = host.find("://"); scheme != std::string_view::npos) host.remove_prefix(scheme + 3);
+  host = host.substr(0, host.find_first_of("/:?#"));
+  if (host.substr(0, 4) == "www.") host.remove_prefix(4);
+  std::string name(host);
+  if (!name.empty() && name.front() >= 'a' && name.front() <= 'z') name.front() = static_cast<char>(name.front() - 'a' + 'A');
+  return name;
+}
+
 }  // namespace pv

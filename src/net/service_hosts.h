@@ -25,6 +25,8 @@ struct ServiceHosts {
 
 // The maker's web site as an address ending in "/", for its product and research pages.
 inline std::string makerSiteAddress(const ServiceHosts& hosts) { return "https://" + hosts.makerSite + "/"; }
+// The site as menus name it: its host without "www." and with a capital, "Brindlecote.com".
+std::string makerSiteName(const std::string& site);
 
 inline constexpr const char* kServicesSection = "Services";
 

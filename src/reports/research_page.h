@@ -3,9 +3,6 @@
 
 namespace pv {
 
-// The site as menus name it: its host without "www." and with a capital, "Brindlecote.com".
-std::string makerSiteName(const std::string& site);
-
 // The page name of a symbol on the maker's research site: letters lower-cased, "." and "-" as
 // "-"; "" for a symbol with any other character or one whose name would start or end with "-".
 std::string researchPageName(const std::string& symbol);

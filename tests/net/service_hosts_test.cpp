@@ -65,5 +65,17 @@ TEST(HttpClientConfig, ComesFromTheSettingsAndTheEnvironment) {
   EXPECT_NE(config.problem.find("/no/such/bundle.pem"), std::string::npos);
 }
 
+TEST(ServiceHosts, MenusNameTheMakerSiteByItsHost) {
+  const struct {
+    const char* site;
+    const char* name;
+  } cases[] = {
+      {"https://www.brindlecote.com/", "Brindlecote.com"},
+      {"https://maker.test:8443/pennyvale/", "Maker.test"},
+      {"research.example.org", "Research.example.org"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(makerSiteName(c.site), c.name) << c.site;
+}
+
 }  // namespace
 }  // namespace pv

@@ -22,17 +22,5 @@ TEST(ResearchPage, EtfsAndStocksHavePagesOfTheirOwn) {
   EXPECT_EQ(researchPageUrl(site, "^GSPC", true), "");
 }
 
-TEST(ResearchPage, MenusNameTheSiteByItsHost) {
-  const struct {
-    const char* site;
-    const char* name;
-  } cases[] = {
-      {"https://www.brindlecote.com/", "Brindlecote.com"},
-      {"https://maker.test:8443/pennyvale/", "Maker.test"},
-      {"research.example.org", "Research.example.org"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(makerSiteName(c.site), c.name) << c.site;
-}
-
 }  // namespace
 }  // namespace pv

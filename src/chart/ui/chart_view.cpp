@@ -15,7 +15,6 @@
 #include "drawings/drawing_tools.h"
 #include "model/settings_store.h"
 #include "net/service_hosts.h"
-#include "reports/research_page.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
