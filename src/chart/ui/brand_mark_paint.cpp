@@ -3,21 +3,16 @@
 #include "chart/ui/chart_paint_kit.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
-
-#include <cmath>
 
 namespace pv {
 namespace {
 
 constexpr double kBrandPixels = 13.5;
-constexpr double kButtonHeight = 28;
 
-// The program's own interface family, which every platform has, in the two weights of the mark.
+// The chart's own family in the two weights of the mark.
 QFont brandFont(bool semibold) {
-  QFont font(QGuiApplication::font().family());
-  font.setPixelSize(static_cast<int>(std::lround(kBrandPixels)));
-  font.setWeight(semibold ? QFont::DemiBold : QFont::Normal);
+  QFont font = chartFont(kBrandPixels, false);
+  if (semibold) font.setWeight(QFont::DemiBold);
   return font;
 }
 
@@ -30,7 +25,7 @@ void paintBrandMark(QPainter& p, const PaintKit& kit, const ChartBrand& brand, C
   const std::optional<BrandMarkPlace> place =
       placeBrandMark(occupied, right, textWidth(nameFont, brand.name), textWidth(suffixFont, brand.suffix));
   if (!place) return;
-  const QRectF rect(place->left, top + (height - kButtonHeight) / 2, place->right - place->left, kButtonHeight);
+  const QRectF rect(place->left, top + (height - kChartButtonHeight) / 2, place->right - place->left, kChartButtonHeight);
   layout.hits.push_back({rect, kHitBrand, 0, brand.address});
   const QFontMetricsF metrics(nameFont);
   const double baseline = rect.center().y() + (metrics.ascent() - metrics.descent()) / 2;

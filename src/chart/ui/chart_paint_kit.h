@@ -13,6 +13,9 @@
 
 namespace pv {
 
+// Every button of the chart's rows, centred in its row.
+inline constexpr double kChartButtonHeight = 28;
+
 QColor toQColor(Rgb color, int alpha = 255);
 // share × a + (1 − share) × b.
 QColor mixColors(Rgb a, double share, Rgb b);

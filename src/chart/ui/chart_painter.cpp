@@ -22,7 +22,6 @@ constexpr double kAxisWidth = 74;
 constexpr double kTimeAxisHeight = 22;
 constexpr double kLeftMargin = 8;
 constexpr double kBottomBarHeight = 30;
-constexpr double kButtonHeight = 28;
 constexpr double kMinPlot = 80;
 constexpr double kMinPricePane = 40;
 const QColor kLabelBox(75, 85, 99);
@@ -48,7 +47,7 @@ class ButtonRow {
       m_full = true;
       return {};
     }
-    const QRectF rect(x, m_top + (m_height - kButtonHeight) / 2, width, kButtonHeight);
+    const QRectF rect(x, m_top + (m_height - kChartButtonHeight) / 2, width, kChartButtonHeight);
     if (!m_printing) m_layout.hits.push_back({rect, kind, value, tip});
     return rect;
   }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kButton = 30;
 constexpr double kArrowButton = 13;
-constexpr double kButtonHeight = 28;
 
 class RowButtons {
  public:
@@ -25,11 +24,11 @@ class RowButtons {
       : m_p(p),
         m_kit(kit),
         m_layout(layout),
-        m_top(row.top() + (row.height() - kButtonHeight) / 2),
+        m_top(row.top() + (row.height() - kChartButtonHeight) / 2),
         m_x(row.left() + 6) {}
 
   QRectF add(double width, int kind, int value, const QString& tip, bool lit) {
-    const QRectF rect(m_x, m_top, width, kButtonHeight);
+    const QRectF rect(m_x, m_top, width, kChartButtonHeight);
     m_x += width + 2;
     m_layout.hits.push_back({rect, kind, value, tip});
     if (lit) {
@@ -41,7 +40,7 @@ class RowButtons {
   }
   void separator() {
     m_p.setPen(QPen(m_kit.separator, 1));
-    m_p.drawLine(QPointF(m_x + 4, m_top + 5), QPointF(m_x + 4, m_top + kButtonHeight - 5));
+    m_p.drawLine(QPointF(m_x + 4, m_top + 5), QPointF(m_x + 4, m_top + kChartButtonHeight - 5));
     m_x += 10;
   }
   double x() const { return m_x; }
