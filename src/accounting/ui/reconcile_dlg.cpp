@@ -15,30 +15,26 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace pv {
 
 CReconcileDlg::CReconcileDlg(const Node& portfolio, const BrokerPositions& broker, const QString& brokerFile,
                              QWidget* parent)
-    : QDialog(parent), m_model(new ReportTableModel(this)), m_table(new QTableView(this)) {
+    : QDialog(parent), m_model(new ReportTableModel(this)), m_table(makeReportView(m_model, this)) {
   m_table->setObjectName(QStringLiteral("reconciliation"));
-  m_table->setModel(m_model);
-  m_table->verticalHeader()->hide();
-  m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_table->setWordWrap(false);
-  m_table->horizontalHeader()->setHighlightSections(false);
   m_table->setToolTip(QStringLiteral("Double-click a symbol to see its transactions"));
   m_model->setReport(reconcileReport(reconcile(portfolio, broker.holdings, broker.asOf), portfolio.name,
                                      fromQt(QFileInfo(brokerFile).fileName())),
                      paletteIsDark(m_table), m_table->font());
   const int widths[] = {90, 100, 110, 110, 110, 120, 130};
-  for (int c = 0; c < m_model->columnCount(); ++c) m_table->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < m_model->columnCount() && c < static_cast<int>(std::size(widths)); ++c)
+    m_table->setColumnWidth(c, widths[c]);
   setWindowTitle(toQt(report().title));
   auto* subtitle = new QLabel(toQt(report().subtitle), this);
 

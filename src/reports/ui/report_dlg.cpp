@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -65,7 +64,7 @@ CReportDlg::CReportDlg(const DataStore& store, const QuoteTable& quotes, Setting
       m_by(new QComboBox(this)),
       m_heading(new QLabel(this)),
       m_model(new ReportTableModel(this)),
-      m_list(new QTableView(this)) {
+      m_list(makeReportView(m_model, this)) {
   setWindowTitle(QStringLiteral("Report"));
   setSizeGripEnabled(true);
   m_kind->setObjectName(QStringLiteral("report"));
@@ -83,13 +82,6 @@ CReportDlg::CReportDlg(const DataStore& store, const QuoteTable& quotes, Setting
   headingFont.setBold(true);
   m_heading->setFont(headingFont);
 
-  m_list->setModel(m_model);
-  m_list->verticalHeader()->hide();
-  m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
-  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_list->setShowGrid(true);
-  m_list->setWordWrap(false);
-  m_list->horizontalHeader()->setHighlightSections(false);
 
   auto* exportButton = new QPushButton(QStringLiteral("&Export CSV..."), this);
   auto* copy = new QPushButton(QStringLiteral("&Copy"), this);

@@ -4,6 +4,9 @@
 #include "reports/report_row_look.h"
 #include "reports/ui/report_colours.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace pv {
 
 ReportTableModel::ReportTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -59,6 +62,17 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
   if (role == Qt::DisplayRole) return toQt(m_report.columns[static_cast<size_t>(section)]);
   if (role == Qt::TextAlignmentRole) return static_cast<int>(alignment(static_cast<size_t>(section)));
   return {};
+}
+
+QTableView* makeReportView(ReportTableModel* model, QWidget* parent) {
+  auto* view = new QTableView(parent);
+  view->setModel(model);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setWordWrap(false);
+  view->horizontalHeader()->setHighlightSections(false);
+  return view;
 }
 
 }  // namespace pv

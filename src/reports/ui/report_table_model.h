@@ -4,6 +4,9 @@
 #include <QAbstractTableModel>
 #include <QFont>
 
+class QTableView;
+class QWidget;
+
 namespace pv {
 
 // A report as a table view shows it: texts are made for the rows on screen only, so a report of
@@ -30,5 +33,9 @@ class ReportTableModel final : public QAbstractTableModel {
   QFont m_bold;
   QFont m_italic;
 };
+
+// A table view over the model as every report window shows one: whole rows selected, one line
+// per row, no row numbers.
+QTableView* makeReportView(ReportTableModel* model, QWidget* parent);
 
 }  // namespace pv
