@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -99,6 +101,23 @@ inline void closeModal(BoxSeen* seen) {
     }
     modal->close();
   });
+}
+
+// Accepts a file dialog with `path` (absolute) as if it had been typed. QFileDialog::selectFile
+// leaves the name box alone while the box has the keyboard focus, which it takes when the dialog
+// is activated: a driver that came before that moment chose the file, one that came after kept
+// the proposed name. Writing the box itself, with no file of the list still selected, does the
+// same either way.
+inline void acceptFile(QFileDialog* dialog, const QString& path) {
+  if (auto* list = dialog->findChild<QListView*>(QStringLiteral("listView")))
+    if (list->selectionModel()) list->selectionModel()->clear();
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!name) {
+    dialog->reject();
+    return;
+  }
+  name->setText(path);
+  static_cast<QDialog*>(dialog)->accept();  // protected in QFileDialog, public in QDialog
 }
 
 // Answers the modal windows that open one after another, each with its own handler.

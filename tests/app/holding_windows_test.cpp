@@ -165,9 +165,7 @@ class HoldingWindowsTest : public QObject {
       QString proposed;
       test::whenModal<QFileDialog>([&](QFileDialog* save) {
         proposed = QFileInfo(save->selectedFiles().value(0)).fileName();
-        save->setDirectory(QString::fromStdString(folder.path().string()));
-        save->selectFile(QStringLiteral("mine"));
-        QMetaObject::invokeMethod(save, "accept");
+        test::acceptFile(save, QString::fromStdString((folder / "mine").string()));
       });
       for (QPushButton* button : dialog.findChildren<QPushButton*>())
         if (button->text() == QStringLiteral("&Export...")) button->click();
@@ -190,8 +188,7 @@ class HoldingWindowsTest : public QObject {
     modals.then([file](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       QVERIFY(dialog);
-      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file);
-      static_cast<QDialog*>(dialog)->accept();
+      test::acceptFile(dialog, file);
     });
     modals.then([&offered](QWidget* modal) {
       auto* pick = modal->findChild<QComboBox*>();

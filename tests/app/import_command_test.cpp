@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -37,10 +36,7 @@ class ImportCommandTest : public QObject {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       QVERIFY(dialog);
       filter = dialog->nameFilters().join(";;");
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      QVERIFY(name);
-      name->setText(file);
-      static_cast<QDialog*>(dialog)->accept();
+      test::acceptFile(dialog, file);
     });
     modals.then([&target](QWidget* modal) {
       auto* dialog = qobject_cast<CImportDlg*>(modal);

@@ -126,8 +126,7 @@ class PrintJobTest : public QObject {
     QTimer::singleShot(0, [&] {
       test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
         proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        test::acceptFile(dialog, path);
       });
     });
     QVERIFY(printTable(nullptr, numberedTable(3, 100)));

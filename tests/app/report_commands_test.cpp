@@ -105,9 +105,7 @@ class ReportCommandsTest : public QObject {
     QString proposed;
     test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
       proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-      dialog->setDirectory(QString::fromStdString(m_run->data.path().string()));
-      dialog->selectFile(QStringLiteral("all"));
-      QMetaObject::invokeMethod(dialog, "accept");
+      test::acceptFile(dialog, QString::fromStdString((m_run->data / "all").string()));
     });
     frame().onCommand(kCmdExportTransactions);
     QCOMPARE(proposed, QStringLiteral("Portfolios transactions.csv"));

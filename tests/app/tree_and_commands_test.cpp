@@ -122,9 +122,7 @@ class TreeAndCommandsTest : public QObject {
     QString proposed;
     test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
       proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-      dialog->setDirectory(QString::fromStdString(m_run->data.path().string()));
-      dialog->selectFile(QStringLiteral("Mine"));
-      QMetaObject::invokeMethod(dialog, "accept");
+      test::acceptFile(dialog, QString::fromStdString((m_run->data / "Mine").string()));
     });
     frame().onCommand(kCmdExportList);
     QCOMPARE(proposed, QStringLiteral("Technology.csv"));
