@@ -9,8 +9,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include <chrono>
@@ -292,6 +294,26 @@ class PerformanceDlgTest : public QObject {
     QTest::keyClicks(benchmark, QStringLiteral("Q"));
     QVERIFY(benchmark->hasFocus());
     dialog.reset();
+  }
+
+  // A plot with no room to draw in leaves the background alone, legend included; with room, the
+  // legend is there.
+  void aPlotWithoutRoomDrawsNothing() {
+    CPerfChart chart;
+    chart.setData({{parseDate("2024-01-02"), 100, 90, true}, {parseDate("2024-01-03"), 110, 90, true}}, false,
+                  QStringLiteral("Market value"), QStringLiteral("Net invested"), QString());
+    const auto inkedPixels = [&chart](int height) {
+      QImage image(400, height, QImage::Format_RGB32);
+      QPainter painter(&image);
+      chart.paintChart(painter, image.rect(), 96, false, false);
+      painter.end();
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += image.pixel(x, y) != qRgb(255, 255, 255);
+      return inked;
+    };
+    QCOMPARE(inkedPixels(70), 0);
+    QVERIFY(inkedPixels(200) > 0);
   }
 
   // The hover read-out, in light and dark, and the chart printed as drawing.

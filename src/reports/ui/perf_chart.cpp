@@ -102,11 +102,11 @@ void CPerfChart::paintChart(QPainter& painter, const QRect& area, double dpi, bo
     return;
   }
   const Plot plot = plotFor(area, scale, painter.fontMetrics());
-  drawLegend(painter, plot, scale, colours.text);
   if (!plot.drawable) {
     painter.restore();
     return;
   }
+  drawLegend(painter, plot, scale, colours.text);
   const QFontMetrics metrics = painter.fontMetrics();
   const int onePixel = std::max(1, static_cast<int>(std::lround(scale)));
   // Value grid and labels.
