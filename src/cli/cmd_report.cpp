@@ -83,6 +83,7 @@ int runReport(const std::vector<std::string>& raw) {
   if (!grouping) return failInput("--by takes symbol, category or portfolio");
   DayNumber from = 0, to = 0;
   if (!dateOption(args, "from", from) || !dateOption(args, "to", to)) return kExitBadInput;
+  if (const Status range = checkReportRange(from, to); !range.ok()) return failInput(range.text);
 
   DataStore store;
   if (!loadStoreFromArgs(args, store)) return kExitBadInput;

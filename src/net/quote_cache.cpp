@@ -54,13 +54,14 @@ std::optional<Quote> quoteFromFields(const nlohmann::json& fields) {
 
 std::filesystem::path quoteCachePath() { return dataFolder() / "lastquotes.json"; }
 
-void readQuoteCache(std::string_view bytes, QuoteTable& quotes) {
+bool readQuoteCache(std::string_view bytes, QuoteTable& quotes) {
   const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return;
+  if (root.is_discarded() || !root.is_object()) return false;
   for (const auto& [symbol, fields] : root.items()) {
     if (quotes.find(symbol)) continue;
     if (const std::optional<Quote> quote = quoteFromFields(fields)) quotes.set(symbol, *quote);
   }
+  return true;
 }
 
 std::string quoteCacheText(const QuoteTable& quotes) {

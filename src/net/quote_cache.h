@@ -12,9 +12,9 @@ namespace pv {
 std::filesystem::path quoteCachePath();
 
 // Adds the quotes of a cache text to `quotes`, marked fromCache; symbols the table already holds
-// keep their quote. A text that is no JSON object adds nothing; a member of the wrong shape is
-// skipped alone.
-void readQuoteCache(std::string_view bytes, QuoteTable& quotes);
+// keep their quote. A text that is no JSON object adds nothing and gives false; a member of the
+// wrong shape is skipped alone.
+bool readQuoteCache(std::string_view bytes, QuoteTable& quotes);
 // The cache text: {"SYM":[last,change,changePercent,open,high,low,volume,flags,time],...}.
 std::string quoteCacheText(const QuoteTable& quotes);
 

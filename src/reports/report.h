@@ -1,5 +1,6 @@
 #pragma once
 #include "model/day_number.h"
+#include "model/status.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +90,9 @@ const char* groupingText(AllocationGrouping grouping);
 
 // "All dates", "Through D", "From D" or "D1 to D2"; 0 leaves that side open.
 std::string rangeText(DayNumber from, DayNumber to);
+// Whether a report can cover the range: a From date after the To date covers no day at all, which
+// an empty report would not say.
+Status checkReportRange(DayNumber from, DayNumber to);
 // True when the date lies within [from, to], a 0 bound being open.
 bool inRange(DayNumber date, DayNumber from, DayNumber to);
 

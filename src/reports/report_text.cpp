@@ -66,6 +66,12 @@ std::string rangeText(DayNumber from, DayNumber to) {
   return formatDate(from) + " to " + formatDate(to);
 }
 
+Status checkReportRange(DayNumber from, DayNumber to) {
+  if (from == 0 || to == 0 || from <= to) return Status::success();
+  return Status::failure(StatusKind::badInput,
+                         "The From date (" + formatDate(from) + ") is after the To date (" + formatDate(to) + ").");
+}
+
 bool inRange(DayNumber date, DayNumber from, DayNumber to) {
   return (from == 0 || date >= from) && (to == 0 || date <= to);
 }

@@ -87,5 +87,30 @@ TEST(CliReport, BadInputExitsWithOne) {
   }
 }
 
+TEST(CliReport, InvertedRangeIsRefusedWithItsDates) {
+  const auto run =
+      runCli({"report", "gains", "--from", "2024-06-01", "--to", "2024-01-01", "--file", dataFile("family.json")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("The From date (2024-06-01) is after the To date (2024-01-01)."), std::string::npos)
+      << run.err;
+}
+
+// A quote file that cannot be read, or holds no quotes table, is refused by name: read as empty,
+// it would have turned every holding into "no quote" without a word.
+TEST(CliReport, QuoteFileThatIsNoQuoteCacheIsRefusedByName) {
+  test::TempFolder folder;
+  test::writeFile(folder / "garbage.json", "these are not quotes");
+  test::writeFile(folder / "list.json", "[1, 2, 3]");
+  test::writeFile(folder / "empty.json", "");
+  for (const std::filesystem::path& quotes :
+       {folder / "garbage.json", folder / "list.json", folder / "empty.json", folder.path()}) {
+    SCOPED_TRACE(quotes.string());
+    const auto run = runCli({"report", "gains", "--file", dataFile("family.json"), "--quotes", quotes.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(quotes.string()), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
 }  // namespace
 }  // namespace pv

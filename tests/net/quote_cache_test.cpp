@@ -73,13 +73,13 @@ TEST(QuoteCache, ExistingQuotesWinAndDamagedFilesAddNothing) {
   Quote fresh;
   fresh.last = 5;
   quotes.set("AAPL", fresh);
-  readQuoteCache(R"({"AAPL":[1,0,0,0,0,0,0,0,0],"MSFT":[2,0,0,0,0,0,0,0,0]})", quotes);
+  EXPECT_TRUE(readQuoteCache(R"({"AAPL":[1,0,0,0,0,0,0,0,0],"MSFT":[2,0,0,0,0,0,0,0,0]})", quotes));
   EXPECT_EQ(quotes.find("AAPL")->last, 5);
   EXPECT_FALSE(quotes.find("AAPL")->fromCache);
   EXPECT_EQ(quotes.find("MSFT")->last, 2);
   for (const char* damaged : {"", "[]", R"({"X":[1,2,3,4,5,6,7,8,9])", "\xff\xfe{}"}) {
     QuoteTable empty;
-    readQuoteCache(damaged, empty);
+    EXPECT_FALSE(readQuoteCache(damaged, empty)) << damaged;
     EXPECT_TRUE(empty.empty()) << damaged;
   }
   test::TempFolder folder;

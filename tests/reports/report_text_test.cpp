@@ -25,6 +25,16 @@ TEST(InRange, BoundsAreInclusiveAndZeroIsOpen) {
   EXPECT_TRUE(inRange(to + 1000, from, 0));
 }
 
+// Only a From date after the To date is refused; one day, or an open side, is a range.
+TEST(CheckReportRange, RefusesOnlyAnInvertedRange) {
+  const DayNumber jan = parseDate("2024-01-05"), mar = parseDate("2024-03-31");
+  for (const auto& [from, to] : {std::pair{0, 0}, {jan, 0}, {0, mar}, {jan, jan}, {jan, mar}})
+    EXPECT_TRUE(checkReportRange(from, to).ok()) << from << " " << to;
+  const Status inverted = checkReportRange(mar, jan);
+  EXPECT_EQ(inverted.kind, StatusKind::badInput);
+  EXPECT_EQ(inverted.text, "The From date (2024-03-31) is after the To date (2024-01-05).");
+}
+
 Report sample() {
   Report r;
   r.title = "Gain/Loss - Mine / Theirs: \"A\"?";
