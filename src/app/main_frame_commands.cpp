@@ -19,6 +19,7 @@
 #include "symbols/symbol_directory_state.h"
 #include "accounting/status_texts.h"
 #include "app/right_view.h"
+#include "widgets/save_dialog.h"
 #include "widgets/theme.h"
 #include "app/welcome_dlg.h"
 #include "signup/ui/subscribe_dlg.h"
@@ -386,9 +387,8 @@ void CMainFrame::openWebsite() {
 
 void CMainFrame::backUpDataFile() {
   m_context.store.save(SaveNotice::quiet);
-  const QString proposed = toQt(dataFolder() / userBackupName(todayDate()));
-  const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Back Up Data File"), proposed,
-                                                      QStringLiteral("Portfolio files (*.json)"));
+  const QString target = askSavePath(this, QStringLiteral("Back Up Data File"), toQt(userBackupName(todayDate())),
+                                     QStringLiteral("Portfolio files (*.json)"), QStringLiteral("json"));
   if (target.isEmpty()) return;
   if (const Status copied = copyDataFile(m_context.store.filePath(), pathFromText(fromQt(target))); !copied.ok())
     m_context.notifier.showMessage("The backup could not be written:\n" + copied.text, MessageIcon::error);
@@ -406,10 +406,8 @@ void CMainFrame::openResearch() {
 void CMainFrame::exportList() {
   const Node* node = selectedNode();
   const std::string proposed = fileNameFrom(node ? node->name : "Quotes") + ".csv";
-  QFileDialog dialog(this, QStringLiteral("Export List"), toQt(proposed), QStringLiteral("CSV files (*.csv);;All files (*.*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));  // a name typed without one still gets ".csv"
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) writeListCsv(dialog.selectedFiles().front());
+  const QString path = askCsvSavePath(this, QStringLiteral("Export List"), toQt(proposed));
+  if (!path.isEmpty()) writeListCsv(path);
 }
 
 bool CMainFrame::writeListCsv(const QString& path) {

@@ -14,7 +14,7 @@
 #include "reports/ui/performance_dlg.h"
 #include "reports/ui/print_job.h"
 #include "reports/ui/report_dlg.h"
-#include "widgets/csv_save_dialog.h"
+#include "widgets/save_dialog.h"
 
 namespace pv {
 

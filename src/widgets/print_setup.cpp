@@ -3,8 +3,8 @@
 #include "model/text_utils.h"
 #include "platform/qt_text.h"
 #include "widgets/message_boxes.h"
+#include "widgets/save_dialog.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -41,8 +41,8 @@ std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, bool landscape, const Q
                        "& scanners.\n\nSave the pages as a PDF file instead?"));
     if (answer != QMessageBox::Yes) return nullptr;
     const QString proposed = toQt(fileNameFrom(fromQt(documentName(title)))) + QStringLiteral(".pdf");
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF"), proposed,
-                                                      QStringLiteral("PDF files (*.pdf);;All files (*.*)"));
+    const QString path = askSavePath(parent, QStringLiteral("Print to PDF"), proposed,
+                                     QStringLiteral("PDF files (*.pdf);;All files (*.*)"), QStringLiteral("pdf"));
     if (path.isEmpty()) return nullptr;
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);

@@ -14,8 +14,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -46,6 +50,11 @@ class ReportDlgTest : public QObject {
   }
   static QVariant at(const QTableView* list, int row, int column, int role = Qt::DisplayRole) {
     return list->model()->index(row, column).data(role);
+  }
+  static QPushButton* button(const QWidget* dialog, const QString& text) {
+    for (auto* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == text) return b;
+    return nullptr;
   }
 
  private slots:
@@ -97,6 +106,26 @@ class ReportDlgTest : public QObject {
     const int total = rowOf(list, QStringLiteral("Income"));
     QCOMPARE(at(list, total, 1, Qt::BackgroundRole).value<QColor>(), QColor(228, 239, 250));
     QCOMPARE(at(list, total, 5, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+  }
+
+  // The export's save dialog opens in the documents folder, not wherever the program was started;
+  // after a file is saved elsewhere, the next one opens there.
+  void exportOpensInDocumentsThenInTheLastFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    test::TempFolder folder;
+    const QString chosen = QString::fromStdString(folder.path().string());
+    CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::transactions, m_group->id, false);
+    QStringList opened;
+    for (const char* name : {"first", "second"}) {
+      test::whenModal<QFileDialog>([&opened, &folder, name](QFileDialog* save) {
+        opened << save->directory().absolutePath();
+        test::acceptFile(save, QString::fromStdString((folder / name).string()));
+      });
+      button(&dialog, QStringLiteral("&Export CSV..."))->click();
+    }
+    QCOMPARE(opened, QStringList({QDir(documents).absolutePath(), QDir(chosen).absolutePath()}));
+    QCOMPARE(test::readFile(folder / "second.csv"), reportCsv(dialog.report()));
   }
 
   // Allocation shows "By:" and hides the dates; checking a bound rebuilds with it included.
@@ -168,9 +197,7 @@ class ReportDlgTest : public QObject {
     CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, false);
     const PrintableTable table = dialog.printableReport();
     QCOMPARE(table.rowStyle.size(), dialog.report().rowCount());
-    QPushButton* print = nullptr;
-    for (auto* button : dialog.findChildren<QPushButton*>())
-      if (button->text() == QStringLiteral("&Print...")) print = button;
+    QPushButton* print = button(&dialog, QStringLiteral("&Print..."));
     QVERIFY(print);
     print->click();
     QCOMPARE(pdf.jobs, 1);

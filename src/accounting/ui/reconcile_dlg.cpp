@@ -8,8 +8,8 @@
 #include "platform/qt_text.h"
 #include "reports/reconcile_report.h"
 #include "reports/ui/report_table_model.h"
-#include "widgets/csv_save_dialog.h"
 #include "widgets/message_boxes.h"
+#include "widgets/save_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>

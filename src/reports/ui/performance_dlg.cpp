@@ -14,8 +14,8 @@
 #include "reports/report_builders.h"
 #include "reports/ui/perf_chart.h"
 #include "reports/ui/print_job.h"
-#include "widgets/csv_save_dialog.h"
 #include "widgets/message_boxes.h"
+#include "widgets/save_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,9 +11,9 @@
 #include "reports/ui/print_job.h"
 #include "reports/ui/report_colours.h"
 #include "reports/ui/report_table_model.h"
-#include "widgets/csv_save_dialog.h"
 #include "widgets/message_boxes.h"
 #include "widgets/number_field.h"
+#include "widgets/save_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
