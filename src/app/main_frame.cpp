@@ -19,7 +19,7 @@
 #include "widgets/theme.h"
 #include "app/welcome_dlg.h"
 #include "signup/signup_manager.h"
-#include "app/window_placement.h"
+#include "widgets/window_placement.h"
 #include "accounting/alert_notice.h"
 #include "accounting/alert_rules.h"
 #include "accounting/node_badges.h"
@@ -284,12 +284,7 @@ std::int64_t CMainFrame::initialSelection() const {
 }
 
 void CMainFrame::restoreAndShow() {
-  const auto placement = m_context.settings.readBytes(kLayoutSection, "Placement");
-  const QByteArray geometry = placement ? QByteArray(reinterpret_cast<const char*>(placement->data()),
-                                                     static_cast<qsizetype>(placement->size()))
-                                        : QByteArray();
-  const bool restored = placementOnScreen(geometry) && restoreGeometry(geometry);
-  if (!restored) {
+  if (!restorePlacement(*this, m_context.settings, kLayoutSection, "Placement")) {
     const QRect area = screen()->availableGeometry();
     resize(area.size() * 0.85);
     move(area.center() - rect().center());
@@ -363,8 +358,7 @@ void CMainFrame::resetLayout() {
 
 
 void CMainFrame::saveLayout() {
-  const QByteArray geometry = saveGeometry();
-  m_context.settings.writeBytes(kLayoutSection, "Placement", std::vector<std::uint8_t>(geometry.begin(), geometry.end()));
+  savePlacement(*this, m_context.settings, kLayoutSection, "Placement");
   m_context.settings.writeNumber(kLayoutSection, "TreeWidth", static_cast<std::uint32_t>(m_splitter->sizes().value(0)));
   m_context.settings.writeText(kLayoutSection, "Node", std::to_string(m_selectedId));
 }

@@ -23,7 +23,6 @@
 #include "widgets/theme.h"
 #include "app/welcome_dlg.h"
 #include "signup/ui/subscribe_dlg.h"
-#include "app/window_placement.h"
 #include "accounting/alert_notice.h"
 #include "accounting/alert_rules.h"
 #include "accounting/node_badges.h"

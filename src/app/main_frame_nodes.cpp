@@ -18,7 +18,6 @@
 #include "app/right_view.h"
 #include "widgets/theme.h"
 #include "app/welcome_dlg.h"
-#include "app/window_placement.h"
 #include "accounting/alert_notice.h"
 #include "accounting/alert_rules.h"
 #include "accounting/node_badges.h"

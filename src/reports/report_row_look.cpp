@@ -30,4 +30,15 @@ ReportInk reportCellInk(const Report& report, std::size_t row, std::size_t colum
   return report.rowSign(row) > 0 ? ReportInk::positive : ReportInk::negative;
 }
 
+std::size_t reportCellSpan(const Report& report, std::size_t row, std::size_t column) {
+  const std::size_t columns = report.columns.size();
+  if (report.rowKind(row) == kRowOrdinary || column >= columns) return 1;
+  // A right-aligned text would move away from its own column's edge.
+  if (column < report.rightAligned.size() && report.rightAligned[column]) return 1;
+  if (report.cell(row, column).empty()) return 1;
+  std::size_t end = column + 1;
+  while (end < columns && report.cell(row, end).empty()) ++end;
+  return end - column;
+}
+
 }  // namespace pv

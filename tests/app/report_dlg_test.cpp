@@ -108,6 +108,66 @@ class ReportDlgTest : public QObject {
     QCOMPARE(at(list, total, 5, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
   }
 
+  // The window opens wide enough for every column, the income line running on over the empty cells
+  // after Name instead of widening it; it comes back where it was closed.
+  void gainLossOpensWideEnoughAndComesBackWhereItWas() {
+    m_store.setName("MSFT", "Microsoft Corporation");
+    m_store.setName("VTI", "Vanguard Total Stock Market Index Fund ETF Shares");
+    auto dialog = std::make_unique<CReportDlg>(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, false);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QTableView* list = dialog->list();
+    int columns = 0;
+    for (int c = 0; c < list->model()->columnCount(); ++c) columns += list->columnWidth(c);
+    QVERIFY2(columns <= list->viewport()->width(),
+             qPrintable(QStringLiteral("%1 of columns in %2").arg(columns).arg(list->viewport()->width())));
+    QVERIFY(dialog->width() > 980);  // wider than it used to open, for the long fund name
+    const int income = rowOf(list, QStringLiteral("Income"));
+    QCOMPARE(list->columnSpan(income, 1), 6);
+    // Name is as wide as the fund's name, not as the bold income line.
+    QFont bold = list->font();
+    bold.setBold(true);
+    const int incomeWidth = QFontMetrics(bold).horizontalAdvance(at(list, income, 1).toString());
+    const int nameWidth =
+        list->fontMetrics().horizontalAdvance(QStringLiteral("Vanguard Total Stock Market Index Fund ETF Shares"));
+    QVERIFY(incomeWidth > nameWidth + 20);
+    QVERIFY2(list->columnWidth(1) <= nameWidth + 20, qPrintable(QString::number(list->columnWidth(1))));
+    QVERIFY(test::saveScreenshot(dialog.get(), QStringLiteral("report_gain_loss_wide")));
+
+    const QRect moved(60, 40, 1300, 640);
+    dialog->setGeometry(moved);
+    dialog->reject();
+    dialog.reset();
+    CReportDlg again(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, false);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), moved);
+  }
+
+  // A From date after the To date is refused in words; nothing is listed, exported, copied or
+  // printed until the dates make a range again.
+  void fromDateAfterToDateIsRefused() {
+    CReportDlg dialog(m_store, m_quotes, m_settings, ReportKind::gainLoss, m_group->id, false);
+    dialog.show();
+    dialog.findChild<QDateEdit*>(QStringLiteral("from"))->setDate(QDate(2024, 6, 1));
+    auto* to = dialog.findChild<QDateEdit*>(QStringLiteral("to"));
+    to->setDate(QDate(2024, 1, 1));
+    dialog.findChild<QCheckBox*>(QStringLiteral("fromOn"))->setChecked(true);
+    dialog.findChild<QCheckBox*>(QStringLiteral("toOn"))->setChecked(true);
+    const auto* heading = dialog.findChild<QLabel*>(QStringLiteral("heading"));
+    QCOMPARE(heading->text(), QStringLiteral("The From date (2024-06-01) is after the To date (2024-01-01). Choose a "
+                                             "From date on or before the To date."));
+    QCOMPARE(dialog.list()->model()->rowCount(), 0);
+    for (const char* output : {"&Export CSV...", "&Copy", "&Print..."})
+      QVERIFY2(!button(&dialog, QString::fromUtf8(output))->isEnabled(), output);
+    QVERIFY(test::saveScreenshot(&dialog, QStringLiteral("report_dlg_inverted_range")));
+
+    to->setDate(QDate(2024, 6, 1));  // one day is a range
+    QVERIFY(heading->text().startsWith(QStringLiteral("Gain/Loss - Family")));
+    QVERIFY(dialog.list()->model()->rowCount() > 0);
+    QVERIFY(button(&dialog, QStringLiteral("&Export CSV..."))->isEnabled());
+  }
+
   // The export's save dialog opens in the documents folder, not wherever the program was started;
   // after a file is saved elsewhere, the next one opens there.
   void exportOpensInDocumentsThenInTheLastFolder() {

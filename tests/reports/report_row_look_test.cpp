@@ -53,6 +53,28 @@ TEST(ReportRowLook, FillsInkAndFontsByKindFlagsAndSign) {
 
 using ReportNodeTest = test::ReportTest;
 
+// The income line and the realized terms run over the empty cells after Name; a heading over the
+// whole row; a right-aligned total and every ordinary cell keep to their column.
+TEST_F(ReportNodeTest, HeadingAndTotalTextsRunOverTheEmptyCellsAfterThem) {
+  add(a, {test::txn(0, "2024-01-02", TransactionType::buy, "AAPL", 10, 100),
+          test::txn(0, "2024-03-01", TransactionType::sell, "AAPL", 4, 120),
+          test::txn(0, "2024-04-01", TransactionType::dividend, "AAPL", 0, 0, 0, 3)});
+  const Report gains = buildGainLossReport(store, *group, quotes, 0, 0, parseDate("2024-06-01"));
+  const size_t closed = rowOf(gains, "Closed positions"), lot = closed + 1;
+  const size_t realized = rowOf(gains, "Realized total"), income = rowOf(gains, "Income");
+  const struct {
+    size_t row, column, span;
+  } cases[] = {{closed, 0, 10}, {realized, 0, 1}, {realized, 1, 4}, {realized, 5, 1},
+               {income, 1, 6},  {income, 7, 1},   {lot, 1, 1},      {lot, 3, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(reportCellSpan(gains, c.row, c.column), c.span) << gains.cell(c.row, 0) << " column " << c.column;
+
+  const Report transactions = buildTransactionsReport(store, *group, 0, 0);
+  const size_t total = transactions.rowCount() - 1;
+  EXPECT_EQ(reportCellSpan(transactions, total, 2), 2u);  // "Total" over the empty Symbol
+  EXPECT_EQ(reportCellSpan(transactions, total, 9), 1u);  // Cash is right-aligned; Note stays empty
+}
+
 TEST_F(ReportNodeTest, WatchlistsMissingAndNoNodeMeanThePortfoliosRoot) {
   Node* watch = store.addNode(store.watchlists(), NodeKind::watchlist, "Ideas");
   EXPECT_EQ(&reportNode(store, a->id), a);

@@ -14,6 +14,8 @@
 #include "widgets/message_boxes.h"
 #include "widgets/number_field.h"
 #include "widgets/save_dialog.h"
+#include "widgets/theme.h"
+#include "widgets/window_placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,11 +25,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace pv {
 namespace {
+
+constexpr const char* kLayoutSection = "Layout";
+constexpr const char* kPlacementName = "ReportPlacement";
+constexpr int kOpeningWidth = 980;
+constexpr int kOpeningHeight = 560;
+// Room for a window frame, which the screen's work area has to hold too but the window's own
+// size does not count.
+constexpr int kFrameAllowance = 32;
 
 std::string widthsKey(int kind) { return "Report" + std::to_string(kind); }
 
@@ -87,7 +99,8 @@ CReportDlg::CReportDlg(const DataStore& store, const QuoteTable& quotes, Setting
   auto* copy = new QPushButton(QStringLiteral("&Copy"), this);
   auto* print = new QPushButton(QStringLiteral("&Print..."), this);
   auto* close = new QPushButton(QStringLiteral("Close"), this);
-  for (QPushButton* button : {exportButton, copy, print}) button->setAutoDefault(false);
+  m_outputs = {exportButton, copy, print};
+  for (QPushButton* button : m_outputs) button->setAutoDefault(false);
   connect(exportButton, &QPushButton::clicked, this, &CReportDlg::exportCsv);
   connect(copy, &QPushButton::clicked, this, &CReportDlg::copyToClipboard);
   connect(print, &QPushButton::clicked, this, [this] { printTable(this, printableReport()); });
@@ -118,7 +131,20 @@ CReportDlg::CReportDlg(const DataStore& store, const QuoteTable& quotes, Setting
   layout->addLayout(buttons);
 
   rebuild();
-  resize(980, 560);
+  if (!restorePlacement(*this, m_settings, kLayoutSection, kPlacementName)) sizeToColumns();
+}
+
+void CReportDlg::sizeToColumns() {
+  int columns = 0;
+  for (int c = 0; c < m_model->columnCount(); ++c) columns += m_list->columnWidth(c);
+  const QMargins margins = layout()->contentsMargins();
+  const int chrome = 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list) +
+                     margins.left() + margins.right() + 2;
+  // Shown over its parent, on the parent's screen.
+  const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
+  const QRect area = shownOn->availableGeometry();
+  resize(std::min(std::max(kOpeningWidth, columns + chrome), area.width() - kFrameAllowance),
+         std::min(kOpeningHeight, area.height() - kFrameAllowance));
 }
 
 ReportKind CReportDlg::kind() const { return static_cast<ReportKind>(m_kind->currentIndex()); }
@@ -137,11 +163,24 @@ void CReportDlg::rebuild() {
   showControlsForKind();
   const DayNumber from = m_fromOn->isChecked() ? fromQDate(m_from->date()) : 0;
   const DayNumber to = m_toOn->isChecked() ? fromQDate(m_to->date()) : 0;
-  m_model->setReport(buildReport(m_store, reportNode(m_store, m_nodeId), m_quotes, kind(), from, to,
-                                 static_cast<AllocationGrouping>(m_by->currentIndex())),
+  // Allocation has no dates: pickers left inverted from another report do not stop it.
+  const Status range = kind() == ReportKind::allocation ? Status::success() : checkReportRange(from, to);
+  for (QPushButton* button : m_outputs) button->setEnabled(range.ok());
+  QPalette headingPalette;  // nothing of its own: the dialog's colours
+  if (!range.ok()) headingPalette.setColor(QPalette::WindowText, listColor(kListNegative, m_dark));
+  m_heading->setPalette(headingPalette);
+  // A range that covers no day shows no rows, rather than totals of nothing that read like a result.
+  m_model->setReport(range.ok() ? buildReport(m_store, reportNode(m_store, m_nodeId), m_quotes, kind(), from, to,
+                                              static_cast<AllocationGrouping>(m_by->currentIndex()))
+                                : Report(),
                      m_dark, m_list->font());
-  setWindowTitle(toQt(report().title));
-  m_heading->setText(toQt(report().title) + QStringLiteral("  \u2212  ") + toQt(report().subtitle));
+  spanReportRows(m_list, report());
+  if (range.ok()) {
+    setWindowTitle(toQt(report().title));
+    m_heading->setText(toQt(report().title) + QStringLiteral("  \u2212  ") + toQt(report().subtitle));
+  } else {
+    m_heading->setText(toQt(range.text) + QStringLiteral(" Choose a From date on or before the To date."));
+  }
   m_shownKind = static_cast<int>(kind());
   applyColumnWidths();
 }
@@ -169,6 +208,7 @@ void CReportDlg::applyColumnWidths() {
 
 void CReportDlg::done(int result) {
   saveColumnWidths();
+  if (isVisible()) savePlacement(*this, m_settings, kLayoutSection, kPlacementName);
   QDialog::done(result);
 }
 

@@ -4,11 +4,13 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace pv {
@@ -40,6 +42,8 @@ class CReportDlg final : public QDialog {
 
  private:
   void rebuild();
+  // Wide enough for the columns, as far as the screen allows.
+  void sizeToColumns();
   void saveColumnWidths();
   void applyColumnWidths();
   void exportCsv();
@@ -62,6 +66,7 @@ class CReportDlg final : public QDialog {
   QLabel* m_heading;
   ReportTableModel* m_model;
   QTableView* m_list;
+  std::vector<QPushButton*> m_outputs;  // export, copy and print: nothing to give while the range is refused
 };
 
 }  // namespace pv

@@ -47,6 +47,9 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
       const QColor fill = reportFillColour(reportRowLook(m_report, row).fill, m_dark);
       return fill.isValid() ? QVariant(fill) : QVariant();
     }
+    case Qt::SizeHintRole:
+      // A text that runs on over its neighbours must not size its own column.
+      return reportCellSpan(m_report, row, column) > 1 ? QVariant(QSize(0, 0)) : QVariant();
     case Qt::FontRole: {
       const ReportRowLook look = reportRowLook(m_report, row);
       if (look.bold) return m_bold;
@@ -73,6 +76,18 @@ QTableView* makeReportView(ReportTableModel* model, QWidget* parent) {
   view->setWordWrap(false);
   view->horizontalHeader()->setHighlightSections(false);
   return view;
+}
+
+void spanReportRows(QTableView* view, const Report& report) {
+  view->clearSpans();
+  for (size_t row = 0; row < report.rowCount(); ++row) {
+    if (report.rowKind(row) == kRowOrdinary) continue;
+    for (size_t column = 0; column < report.columns.size();) {
+      const size_t span = reportCellSpan(report, row, column);
+      if (span > 1) view->setSpan(static_cast<int>(row), static_cast<int>(column), 1, static_cast<int>(span));
+      column += span;
+    }
+  }
 }
 
 }  // namespace pv

@@ -38,4 +38,7 @@ class ReportTableModel final : public QAbstractTableModel {
 // per row, no row numbers.
 QTableView* makeReportView(ReportTableModel* model, QWidget* parent);
 
+// Lets the texts of the report's headings and totals run on over the empty cells after them.
+void spanReportRows(QTableView* view, const Report& report);
+
 }  // namespace pv
