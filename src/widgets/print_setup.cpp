@@ -22,6 +22,15 @@ PrinterChooser& chooserOverride() {
 
 QString documentName(const QString& title) { return title.isEmpty() ? appTitle() : title; }
 
+QString noPrinterText() {
+#ifdef Q_OS_WIN
+  return QStringLiteral(
+      "No printer is installed. Add a printer in Windows Settings > Bluetooth & devices > Printers & scanners.");
+#else
+  return QStringLiteral("No printer is installed. Add a printer in the system's printer settings (CUPS).");
+#endif
+}
+
 QString productAddress() { return QStringLiteral("www.brindlecote.com/pennyvale"); }
 
 PrinterChooser setPrinterChooser(PrinterChooser chooser) {
@@ -36,9 +45,7 @@ std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, bool landscape, const Q
   if (QPrinterInfo::availablePrinters().isEmpty()) {
     // Nothing to print on, but the pages can still be kept as a PDF file.
     const auto answer = QMessageBox::question(
-        parent, appTitle(),
-        QStringLiteral("No printer is installed. Add a printer in Windows Settings > Bluetooth & devices > Printers "
-                       "& scanners.\n\nSave the pages as a PDF file instead?"));
+        parent, appTitle(), noPrinterText() + QStringLiteral("\n\nSave the pages as a PDF file instead?"));
     if (answer != QMessageBox::Yes) return nullptr;
     const QString proposed = toQt(fileNameFrom(fromQt(documentName(title)))) + QStringLiteral(".pdf");
     const QString path = askSavePath(parent, QStringLiteral("Print to PDF"), proposed,

@@ -23,6 +23,9 @@ std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, bool landscape, const Q
 // chooser restores the default. Returns the previous one.
 PrinterChooser setPrinterChooser(PrinterChooser chooser);
 
+// What the user is told when the system has no printer: where printers are added on this system.
+QString noPrinterText();
+
 // The name a printed document goes by: its title, or the program's name without one.
 QString documentName(const QString& title);
 

@@ -1,5 +1,6 @@
 #include "reports/ui/print_job.h"
 #include "dialog_driver.h"
+#include "faulty_printer.h"
 #include "pdf_capture.h"
 #include "support/temp_folder.h"
 
@@ -131,11 +132,33 @@ class PrintJobTest : public QObject {
     });
     QVERIFY(printTable(nullptr, numberedTable(3, 100)));
     QVERIFY(seen.text.startsWith(QStringLiteral("No printer is installed.")));
+#ifndef Q_OS_WIN
+    // Where printers are added on this system, not on another one.
+    QVERIFY2(seen.text.contains(QStringLiteral("printer settings (CUPS)")), qPrintable(seen.text));
+    QVERIFY2(!seen.text.contains(QStringLiteral("Windows")), qPrintable(seen.text));
+#endif
     QCOMPARE(proposed, QStringLiteral("Brokerage.pdf"));
     QVERIFY(QFileInfo(path).size() > 0);
 
     test::answerBox(QMessageBox::No, nullptr);
     QVERIFY(!printTable(nullptr, numberedTable(3, 100)));
+  }
+
+  // A printer that cannot start a page, or that refuses the finished document, stops the job with
+  // the same message.
+  void printerErrorsStopTheJobWithAMessage() {
+    for (const auto fault : {test::FaultyPrinter::Fault::newPage, test::FaultyPrinter::Fault::end}) {
+      const PrinterChooser previous = setPrinterChooser(
+          [fault](QWidget*, bool, const QString&) { return std::make_unique<test::FaultyPrinter>(fault); });
+      test::BoxSeen seen;
+      test::answerBox(QMessageBox::Ok, &seen);
+      const bool printed = printTable(nullptr, numberedTable(120, 150));
+      setPrinterChooser(previous);
+      QVERIFY(!printed);
+      QTRY_COMPARE(seen.count, 1);
+      QCOMPARE(seen.text, QStringLiteral("Printing stopped: the printer reported an error."));
+      QCOMPARE(seen.icon, QMessageBox::Critical);
+    }
   }
 
   void declinedPrinterPrintsNothing() {

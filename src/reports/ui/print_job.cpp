@@ -25,6 +25,7 @@ const QColor kHeaderFill(236, 239, 243);
 const QColor kHeadingFill(243, 245, 248);
 const QColor kStrongRule(112, 118, 128);
 const QColor kLightRule(216, 220, 226);
+const QString kPrinterError = QStringLiteral("Printing stopped: the printer reported an error.");
 
 QFont printFont(double points, int dpiY, bool bold = false) {
   QFont font(QStringLiteral("Segoe UI"));
@@ -160,7 +161,7 @@ bool printTable(QWidget* parent, const PrintableTable& table) {
   size_t next = 0;
   for (int page = 1; page <= pages.pages; ++page) {
     if (page > 1 && !printer->newPage()) {
-      stopPrinting(parent, *printer, painter, QStringLiteral("Printing stopped: the printer reported an error."));
+      stopPrinting(parent, *printer, painter, kPrinterError);
       return false;
     }
     int y = page == 1 ? drawTitleBlock(painter, frame, fonts, table.title, table.subtitle) : frame.top;
@@ -187,7 +188,10 @@ bool printTable(QWidget* parent, const PrintableTable& table) {
                QStringLiteral("(no rows)"), Qt::AlignLeft | Qt::AlignVCenter);
     drawPageFooter(painter, frame, fonts, printedAt, page, pages.pages);
   }
-  return painter.end();
+  // Ending the document hands it to the spooler, which may refuse it as late as this.
+  if (painter.end()) return true;
+  QMessageBox::critical(parent, appTitle(), kPrinterError);
+  return false;
 }
 
 bool printPicture(QWidget* parent, const QString& title, const QString& subtitle, const QString& note, double aspect,
