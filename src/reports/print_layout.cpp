@@ -53,6 +53,41 @@ ColumnLayout columnLayout(const std::vector<int>& widths, int screenDpi, const P
 
 double bodyFontPoints(double scale) { return std::max(6.0, 9.0 * scale); }
 
+int cellInset(int dpiX) { return std::max(2, dpiX / 25); }
+
+std::vector<int> widthsFittingText(const std::vector<int>& widths, const std::vector<int>& textWidths, int screenDpi,
+                                   const PageFrame& frame) {
+  const int dpi = dpiOrDefault(screenDpi);
+  std::vector<int> fitted = widths;
+  // Widening squeezes the whole table a little more, which asks a little more of every column:
+  // a few rounds settle it. A table whose texts cannot fit at 6 points stops after the last.
+  for (int round = 0; round < 8; ++round) {
+    const double scale = columnLayout(fitted, dpi, frame).scale;
+    const double textGrowth = bodyFontPoints(scale) / (9.0 * scale);
+    // Both insets, a pixel lost to each truncated edge, and two screen pixels for the rounding
+    // of a small screen font against a large printer font.
+    const double gaps = (2.0 * cellInset(frame.dpiX) + 2) * dpi / (frame.dpiX * scale) + 2;
+    bool widened = false;
+    for (std::size_t c = 0; c < fitted.size() && c < textWidths.size(); ++c) {
+      if (textWidths[c] <= 0 || fitted[c] == 0) continue;  // a column narrowed to nothing stays off
+      const int needed = static_cast<int>(std::ceil(textWidths[c] * textGrowth + gaps));
+      const int current = fitted[c] < 0 ? kDefaultPrintColumnWidth : fitted[c];
+      if (needed > current) {
+        fitted[c] = needed;
+        widened = true;
+      }
+    }
+    if (!widened) break;
+  }
+  return fitted;
+}
+
+std::vector<int> widthsFittingText(const std::vector<int>& widths, const std::vector<int>& textWidths, int screenDpi) {
+  // Paper wide enough for any table, at a common printer resolution.
+  const PageFrame unbounded{0, 0, 1 << 28, 1 << 28, 600, 600};
+  return widthsFittingText(widths, textWidths, screenDpi, unbounded);
+}
+
 TablePages paginate(int usableHeight, int titleHeight, int footerHeight, int rowHeight, std::size_t rows) {
   TablePages pages;
   if (rowHeight <= 0) return pages;

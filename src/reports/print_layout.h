@@ -41,6 +41,18 @@ ColumnLayout columnLayout(const std::vector<int>& widths, int screenDpi, const P
 // The body font follows the squeeze but never gets smaller than 6 points.
 double bodyFontPoints(double scale);
 
+// The gap between a cell's text and its column's edges, on each side.
+int cellInset(int dpiX);
+
+// The screen widths, each widened where needed so that its column's longest text (`textWidths`,
+// in screen pixels at the full body size) still fits between the cell insets once the table is
+// squeezed onto the paper. The screen's font may fit a text that the paper's cuts: the insets
+// do not shrink with the table, and the font stops shrinking at 6 points.
+std::vector<int> widthsFittingText(const std::vector<int>& widths, const std::vector<int>& textWidths, int screenDpi,
+                                   const PageFrame& frame);
+// The same before the paper is known, at full size: what decides the table's orientation.
+std::vector<int> widthsFittingText(const std::vector<int>& widths, const std::vector<int>& textWidths, int screenDpi);
+
 // Rows per page and the page count; every page holds at least one row.
 struct TablePages {
   int rowsOnFirst = 1;

@@ -5,6 +5,7 @@
 #include "app/quote_list_print.h"
 #include "app/transactions_dlg.h"
 #include "dialog_driver.h"
+#include "model/quote.h"
 #include "pdf_capture.h"
 #include "price_server.h"
 #include "reports/report_builders.h"
@@ -84,9 +85,17 @@ class ReportCommandsTest : public QObject {
     QVERIFY(computed);
   }
 
+  // The printed list is the shown one, its bold Total row whole: the weight "100.00%", which the
+  // screen's width would cut on paper.
   void printListPrintsTheShownList() {
     if (!test::PdfCapture::toolsPresent()) QSKIP("poppler-utils is not installed");
+    for (const auto& [symbol, last] : {std::pair{"AAPL", 190.0}, {"MSFT", 410.0}, {"VTI", 260.0}, {"JNJ", 150.0}}) {
+      Quote quote;
+      quote.last = last;
+      m_run->app->quotes().set(symbol, quote);
+    }
     frame().selectNode(101);
+    frame().refreshAll(CMainFrame::ViewRefresh::rows);
     const PrintableTable table = printableList(*frame().quoteList(), QStringLiteral("IRA"));
     int ordinary = 0;
     for (const int style : table.rowStyle) ordinary += style == 0;
@@ -97,6 +106,8 @@ class ReportCommandsTest : public QObject {
     const QString text = pdf.text();
     QVERIFY(text.contains(table.subtitle));
     QVERIFY(text.contains(table.rows.front().front().trimmed()));
+    QCOMPARE(table.rowStyle.back(), 2);
+    QVERIFY2(text.contains(QStringLiteral("100.00%")), qPrintable(text));
     pdf.savePages();
   }
 

@@ -47,6 +47,9 @@ TEST(PrintLayout, OrientationFollowsTheTablesWidthInInches) {
   } cases[] = {{{400, 400}, 96, true},   {{350, 350}, 96, false}, {{700}, 0, false},
                {{0, 0, 708}, 96, false}, {{1600}, 192, true},     {{1400}, 192, false}};
   for (const Case& c : cases) EXPECT_EQ(tableWantsLandscape(c.widths, c.dpi), c.landscape) << c.widths.back();
+  // A text wider than its column on screen widens it on paper, and so counts as well.
+  EXPECT_TRUE(tableWantsLandscape(widthsFittingText({350, 350}, {500, 10}, 96), 96));
+  EXPECT_FALSE(tableWantsLandscape(widthsFittingText({350, 350}, {300, 10}, 96), 96));
 }
 
 TEST(PrintLayout, ColumnsSqueezeToTheUsableWidthAndTheFontStopsAtSixPoints) {
@@ -67,6 +70,35 @@ TEST(PrintLayout, ColumnsSqueezeToTheUsableWidthAndTheFontStopsAtSixPoints) {
 
   const ColumnLayout highDpi = columnLayout({96}, 96, PageFrame{0, 0, 10000, 10000, 600, 600});
   EXPECT_EQ(highDpi.edges.back(), 600);
+}
+
+// After widening, every column's text fits between the insets at the size it prints, whether the
+// table fits the paper, is squeezed, or is squeezed below the 6-point floor of the font; columns
+// with room keep their width and one narrowed to nothing stays off the paper.
+TEST(PrintLayout, ColumnsWidenUntilTheirTextFitsOnPaper) {
+  const PageFrame letter = pageMargins(letterAt600());  // 7.5 inches: 720 screen pixels
+  struct Case {
+    const char* name;
+    std::vector<int> widths, texts;
+  } cases[] = {
+      {"fits", {100, 56, 0, -1}, {40, 56, 30, 70}},
+      {"squeezed", {120, 170, 64, 96, 64, 64, 64, 64, 64, 64, 64}, {60, 150, 58, 95, 58, 58, 58, 58, 58, 58, 58}},
+      {"below six points", {400, 400, 400, 64}, {100, 100, 100, 60}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> fitted = widthsFittingText(c.widths, c.texts, 96, letter);
+    const ColumnLayout layout = columnLayout(fitted, 96, letter);
+    const double textScale = bodyFontPoints(layout.scale) / 9.0 * letter.dpiX / 96.0;
+    for (size_t i = 0; i < c.widths.size(); ++i) {
+      const int box = layout.edges[i + 1] - layout.edges[i] - 2 * cellInset(letter.dpiX) - 1;
+      if (c.widths[i] == 0) {
+        EXPECT_EQ(fitted[i], 0) << c.name;
+        continue;
+      }
+      EXPECT_GE(box, c.texts[i] * textScale) << c.name << " column " << i;
+      if (c.widths[i] >= c.texts[i] * 2) EXPECT_EQ(fitted[i], c.widths[i]) << c.name << " column " << i;
+    }
+  }
 }
 
 TEST(PrintLayout, PagesCountTheFirstPageAfterItsTitleBlock) {

@@ -119,6 +119,26 @@ void stopPrinting(QWidget* parent, QPrinter& printer, QPainter& painter, const Q
   QMessageBox::critical(parent, appTitle(), text);
 }
 
+// Each column's longest text, header included, in screen pixels at the full body size: bold for
+// the header, headings and totals, as they print. Measured ten times larger: a font as small as
+// the screen's has its letters' widths rounded, which a printer's large font does not share.
+std::vector<int> textWidths(const PrintableTable& table) {
+  constexpr double kMagnified = 10;
+  const int dpi = table.screenDpi > 0 ? table.screenDpi : 96;
+  const QFontMetricsF normal(printFont(9 * kMagnified, dpi)), bold(printFont(9 * kMagnified, dpi, true));
+  std::vector<double> widths;
+  for (const PrintableTable::Column& column : table.columns) widths.push_back(bold.horizontalAdvance(column.header));
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    const bool strong = r < table.rowStyle.size() && table.rowStyle[r] != 0;
+    const QStringList& cells = table.rows[r];
+    for (size_t c = 0; c < widths.size() && c < static_cast<size_t>(cells.size()); ++c)
+      widths[c] = std::max(widths[c], (strong ? bold : normal).horizontalAdvance(cells[static_cast<qsizetype>(c)]));
+  }
+  std::vector<int> screen;
+  for (const double width : widths) screen.push_back(static_cast<int>(std::ceil(width / kMagnified)));
+  return screen;
+}
+
 // Draws one row's cells (or the header's) in the column boxes.
 void drawCells(QPainter& painter, const ColumnLayout& layout, const PrintableTable& table, const QStringList& cells,
                const std::vector<QColor>* colours, int y, int rowHeight, int inset, const QFont& font) {
@@ -136,18 +156,21 @@ bool printTable(QWidget* parent, const PrintableTable& table) {
   if (table.columns.empty()) return false;
   std::vector<int> widths;
   for (const PrintableTable::Column& column : table.columns) widths.push_back(column.width);
-  const auto printer = choosePrinter(parent, tableWantsLandscape(widths, table.screenDpi), table.title);
+  const std::vector<int> texts = textWidths(table);
+  const auto printer = choosePrinter(
+      parent, tableWantsLandscape(widthsFittingText(widths, texts, table.screenDpi), table.screenDpi), table.title);
   if (!printer) return false;
   QPainter painter;
   if (!startDocument(parent, *printer, painter, table.title)) return false;
 
   const PageFrame frame = frameOf(*printer);
-  const ColumnLayout layout = columnLayout(widths, table.screenDpi, frame);
+  const ColumnLayout layout =
+      columnLayout(widthsFittingText(widths, texts, table.screenDpi, frame), table.screenDpi, frame);
   const PageFonts fonts(*printer, frame);
   const QFont body = printFont(bodyFontPoints(layout.scale), frame.dpiY);
   const QFont bold = printFont(bodyFontPoints(layout.scale), frame.dpiY, true);
   const int rowHeight = QFontMetrics(body, printer.get()).height() * 145 / 100;
-  const int inset = std::max(2, frame.dpiX / 25);
+  const int inset = cellInset(frame.dpiX);
   const int rule = std::max(1, frame.dpiX / 300);
   const int footerHeight = fonts.footerHeight + frame.dpiY / 8;
   const int titleHeight =

@@ -14,8 +14,9 @@ class QWidget;
 
 namespace pv {
 
-// Prints the table on as many pages as it needs, squeezed to the paper width when wider. True
-// when the document was printed to the end.
+// Prints the table on as many pages as it needs, squeezed to the paper width when wider, each
+// column first widened where its longest text would not fit on paper. True when the document
+// was printed to the end.
 bool printTable(QWidget* parent, const PrintableTable& table);
 
 // Draws a picture into `area` (starting at 0, 0) at `dpi`, scaling its fonts and lines by dpi / 96.

@@ -237,18 +237,8 @@ PrintableTable CReportDlg::printableReport() const {
   table.title = toQt(shown.title);
   table.subtitle = toQt(shown.subtitle);
   table.screenDpi = m_list->logicalDpiX() > 0 ? m_list->logicalDpiX() : 96;
-  // Paper's font may run wider than the screen's: a column is at least as wide as its longest
-  // text in bold, with the printer's cell insets, so that no date or heading is cut.
-  QFont bold = m_list->font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
-  for (size_t c = 0; c < shown.columns.size(); ++c) {
-    int needed = metrics.horizontalAdvance(toQt(shown.columns[c]));
-    for (const QStringList& cells : rows)
-      if (c < static_cast<size_t>(cells.size())) needed = std::max(needed, metrics.horizontalAdvance(cells[c]));
-    const int width = std::max(m_list->columnWidth(static_cast<int>(c)), needed + 12);
-    table.columns.push_back({toQt(shown.columns[c]), shown.rightAligned[c], width});
-  }
+  for (size_t c = 0; c < shown.columns.size(); ++c)
+    table.columns.push_back({toQt(shown.columns[c]), shown.rightAligned[c], m_list->columnWidth(static_cast<int>(c))});
   for (size_t r = 0; r < shown.rowCount(); ++r) {
     std::vector<QColor> colours;
     for (qsizetype c = 0; c < rows[r].size(); ++c) {
