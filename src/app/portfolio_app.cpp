@@ -15,6 +15,7 @@
 #include "model/startup_load.h"
 #include "net/http_client.h"
 #include "net/quote_cache.h"
+#include "net/service_hosts.h"
 #include "platform/qt_settings_store.h"
 #include "platform/qt_ui_dispatcher.h"
 #include "signup/signup_manager.h"
@@ -23,6 +24,7 @@
 #include "symbols/symbol_lookup.h"
 #include "symbols/ui/symbol_search_dlg.h"
 #include "symbols/ui/symbol_suggest.h"
+#include "widgets/print_setup.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -81,6 +83,7 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   }
   startSymbolDirectory();
   startCharts();
+  setProductAddress(QString::fromStdString(productPageName(loadServiceHosts(m_settings))));
   if (m_store.fillMissingNames()) m_store.save(SaveNotice::quiet);
   loadSignup();
 

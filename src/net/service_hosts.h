@@ -25,6 +25,8 @@ struct ServiceHosts {
 
 // The maker's web site as an address ending in "/", for its product and research pages.
 inline std::string makerSiteAddress(const ServiceHosts& hosts) { return "https://" + hosts.makerSite + "/"; }
+// The program's page on the maker's site as printed pages name it: "www.brindlecote.com/pennyvale".
+inline std::string productPageName(const ServiceHosts& hosts) { return hosts.makerSite + "/pennyvale"; }
 // The site as menus name it: its host without "www." and with a capital, "Brindlecote.com".
 std::string makerSiteName(const std::string& site);
 

@@ -18,6 +18,12 @@ PrinterChooser& chooserOverride() {
   return chooser;
 }
 
+// Read and set on the UI thread only, like every window that prints.
+QString& productAddressSetting() {
+  static QString address = QStringLiteral("www.brindlecote.com/pennyvale");
+  return address;
+}
+
 }  // namespace
 
 QString documentName(const QString& title) { return title.isEmpty() ? appTitle() : title; }
@@ -31,7 +37,9 @@ QString noPrinterText() {
 #endif
 }
 
-QString productAddress() { return QStringLiteral("www.brindlecote.com/pennyvale"); }
+QString productAddress() { return productAddressSetting(); }
+
+void setProductAddress(const QString& address) { productAddressSetting() = address; }
 
 PrinterChooser setPrinterChooser(PrinterChooser chooser) {
   std::swap(chooserOverride(), chooser);

@@ -11,8 +11,10 @@ class QWidget;
 
 namespace pv {
 
-// The web address every printed page's footer names after the program.
+// The web address every printed page's footer names after the program: the program's page on
+// the maker's site. The program sets it from its "Services" settings when it starts.
 QString productAddress();
+void setProductAddress(const QString& address);
 
 // Picks the printer for a document; none when the user declined. The default shows the print
 // dialog (preset to the orientation, without page ranges or selection), or offers a PDF file

@@ -6,6 +6,7 @@
 #include "app/transactions_dlg.h"
 #include "dialog_driver.h"
 #include "model/quote.h"
+#include "net/service_hosts.h"
 #include "pdf_capture.h"
 #include "price_server.h"
 #include "reports/report_builders.h"
@@ -85,10 +86,15 @@ class ReportCommandsTest : public QObject {
     QVERIFY(computed);
   }
 
-  // The printed list is the shown one, its bold Total row whole: the weight "100.00%", which the
-  // screen's width would cut on paper.
+  // The printed list is the shown one, its bold Total row whole (the weight "100.00%", which the
+  // screen's width would cut on paper), and the footer names the maker's site from the settings.
   void printListPrintsTheShownList() {
     if (!test::PdfCapture::toolsPresent()) QSKIP("poppler-utils is not installed");
+    m_run.reset();
+    m_run = std::make_unique<test::RunningApp>();
+    m_run->settings.writeText(kServicesSection, "MakerSite", "maker.test");
+    m_run->app->setHttpClient(std::make_shared<HttpClient>(test::localClientConfig(m_prices->server)));
+    QVERIFY(m_run->start());
     for (const auto& [symbol, last] : {std::pair{"AAPL", 190.0}, {"MSFT", 410.0}, {"VTI", 260.0}, {"JNJ", 150.0}}) {
       Quote quote;
       quote.last = last;
@@ -108,6 +114,7 @@ class ReportCommandsTest : public QObject {
     QVERIFY(text.contains(table.rows.front().front().trimmed()));
     QCOMPARE(table.rowStyle.back(), 2);
     QVERIFY2(text.contains(QStringLiteral("100.00%")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("maker.test/pennyvale")), qPrintable(text));
     pdf.savePages();
   }
 
