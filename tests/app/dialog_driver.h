@@ -109,13 +109,16 @@ inline void closeModal(BoxSeen* seen) {
 // the proposed name. Writing the box itself, with no file of the list still selected, does the
 // same either way.
 inline void acceptFile(QFileDialog* dialog, const QString& path) {
-  if (auto* list = dialog->findChild<QListView*>(QStringLiteral("listView")))
-    if (list->selectionModel()) list->selectionModel()->clear();
   auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   if (!name) {
     dialog->reject();
     return;
   }
+  // Every run drives the dialog in the state it settles in, active with the name box focused,
+  // rather than in whichever state the machine's load left it.
+  QTest::qWaitFor([name] { return name->hasFocus(); }, 2000);
+  if (auto* list = dialog->findChild<QListView*>(QStringLiteral("listView")))
+    if (list->selectionModel()) list->selectionModel()->clear();
   name->setText(path);
   static_cast<QDialog*>(dialog)->accept();  // protected in QFileDialog, public in QDialog
 }
