@@ -141,7 +141,7 @@ void CPortfolioApp::startCharts() {
   m_chartLoader = std::make_unique<ChartDataLoader>(*m_http, *m_chartUi, chartCacheFolder(), systemLoaderClock());
   m_chartLoader->StartLoader();
   defaults.loader = m_chartLoader.get();
-  setChartSymbolSearch([this](QWidget* parent) { return searchForSymbol(m_http, m_settings, parent); });
+  setChartSymbolSearch([this](QWidget* parent) { return searchForSymbolList(m_http, m_settings, parent); });
 }
 
 void CPortfolioApp::symbolDirectoryPublished() {

@@ -187,8 +187,7 @@ bool ReadCacheFile(const std::filesystem::path& folder, std::string_view symbol,
                    QuoteSeries& series) {
   std::string text;
   if (!readWholeFile(folder / CacheFileName(symbol, interval, range), text).ok()) return false;
-  if (!parseCacheFileText(text, series)) return false;
-  return equalsNoCase(series.symbol, symbol);
+  return parseCacheFileText(text, series);
 }
 
 }  // namespace pv

@@ -22,8 +22,8 @@ bool parseCacheFileText(std::string_view text, QuoteSeries& series);
 // Replaces the series' file atomically; a failure leaves the old file and is not reported.
 void WriteCacheFile(const std::filesystem::path& folder, std::string_view symbol, int interval, int range,
                     const QuoteSeries& series);
-// False when the file is missing, unreadable, damaged or holds another symbol's series (names
-// of lower-case symbols can meet).
+// False when the file is missing, unreadable or damaged. The file is found by the request alone: the
+// provider may name the series differently (an alias, a share class), and that name is only shown.
 bool ReadCacheFile(const std::filesystem::path& folder, std::string_view symbol, int interval, int range,
                    QuoteSeries& series);
 

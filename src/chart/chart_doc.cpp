@@ -50,6 +50,17 @@ void CChartDoc::RequestAll(bool force) {
   for (const ChartComparison& c : m_comparisons) m_view->requestChart(c.symbol, true, force);
 }
 
+void CChartDoc::RequestWhenStale() {
+  if (m_symbol.empty()) return;
+  const std::int64_t now = m_clock();
+  const auto stale = [&](const SharedQuoteSeries& series) {
+    return !series || !isFreshFetch(series->fetched, m_settings.interval, now);
+  };
+  const bool any = stale(m_series) || std::any_of(m_comparisons.begin(), m_comparisons.end(),
+                                                  [&](const ChartComparison& c) { return stale(c.series); });
+  if (any) RequestAll(false);
+}
+
 void CChartDoc::SetInterval(int interval) {
   interval = validInterval(interval);
   const int range = FitRange(interval, m_settings.range, m_clock());
@@ -107,7 +118,10 @@ void CChartDoc::AddComparison(const std::string& symbol) {
                   [&](const ChartComparison& c) { return c.symbol == symbol; }))
     return;
   m_comparisons.push_back({symbol, nullptr, {}});
-  if (m_view) m_view->requestChart(symbol, true, false);
+  if (m_view) {
+    m_view->cancelDrawing();
+    m_view->requestChart(symbol, true, false);
+  }
   redraw();
 }
 

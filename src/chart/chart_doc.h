@@ -24,6 +24,9 @@ class ChartDocView {
   virtual void resetWindow() = 0;
   // The symbol changed: the drawings of the new one apply and whatever was being drawn ends.
   virtual void resetDrawingState() = 0;
+  // A comparison came: drawings are off while comparing, so a half-placed one, a drag and the
+  // selection end.
+  virtual void cancelDrawing() = 0;
   virtual void drawBarChanged() = 0;
   virtual void redraw() = 0;
 };
@@ -58,6 +61,9 @@ class CChartDoc {
   void Refresh();
   // Asks for the main series and every comparison; `force` downloads even fresh ones.
   void RequestAll(bool force);
+  // The view became active again: asks for the series once one shown is older than its
+  // interval's cache lifetime (or none is shown), so a chart left alone does not stay old.
+  void RequestWhenStale();
   // A loader result for the document's own series or one of its comparisons. Returns true
   // when the main series was replaced.
   bool receive(const ChartResult& result);

@@ -3,9 +3,11 @@
 #include "chart/series_offsets.h"
 #include "model/day_number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace pv {
 namespace {
@@ -31,12 +33,11 @@ struct ExchangeDate {
 };
 
 ExchangeDate exchangeDate(const QuoteSeries& series, std::int64_t time) {
-  const std::int64_t day = exchangeDay(series, time);
+  const ExchangeClock clock = exchangeClock(series, time);
   ExchangeDate date;
-  splitDate(static_cast<DayNumber>(day), date.year, date.month, date.day);
-  const std::int64_t seconds = time + OffsetAt(series, time) - day * 86400;
-  date.hour = static_cast<int>(seconds / 3600);
-  date.minute = static_cast<int>(seconds / 60 % 60);
+  splitDate(clock.date, date.year, date.month, date.day);
+  date.hour = clock.hour;
+  date.minute = clock.minute;
   return date;
 }
 
@@ -74,6 +75,61 @@ std::string signedVolumeText(double value) {
 std::string changeText(double value, double previous) {
   const double change = value - previous;
   return format("%+.2f (%+.2f%%)", change, previous > 0 ? change / previous * 100 : 0.0);
+}
+
+namespace {
+
+constexpr int kMostDecimals = 12;
+
+std::string formattedValue(double value, AxisFormat style) {
+  switch (style) {
+    case AxisFormat::price: return priceText(value);
+    case AxisFormat::indicator: return indicatorValueText(value);
+    case AxisFormat::volume: return signedVolumeText(value);
+  }
+  return {};
+}
+
+int decimalsOf(const std::string& text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return 0;
+  std::size_t end = point + 1;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return static_cast<int>(end - point - 1);
+}
+
+bool neighboursDiffer(const std::vector<std::string>& texts) {
+  return std::adjacent_find(texts.begin(), texts.end()) == texts.end();
+}
+
+// The volume format's unit for the largest value: the labels of one axis share it.
+std::pair<double, const char*> volumeUnit(const std::vector<double>& values) {
+  double largest = 0;
+  for (double v : values)
+    if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+  if (largest >= 1e9) return {1e9, "B"};
+  if (largest >= 1e6) return {1e6, "M"};
+  if (largest >= 1000) return {1000, "K"};
+  return {1, ""};
+}
+
+}  // namespace
+
+std::vector<std::string> axisLabels(const std::vector<double>& values, AxisFormat style) {
+  std::vector<std::string> texts;
+  int decimals = 0;
+  for (double v : values) {
+    texts.push_back(formattedValue(v, style));
+    decimals = std::max(decimals, decimalsOf(texts.back()));
+  }
+  if (neighboursDiffer(texts)) return texts;
+  const auto [unit, suffix] = style == AxisFormat::volume ? volumeUnit(values) : std::make_pair(1.0, "");
+  for (int wider = decimals + 1; wider <= kMostDecimals; ++wider) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+      texts[i] = std::isnan(values[i]) ? kMissing : format("%.*f%s", wider, values[i] / unit, suffix);
+    if (neighboursDiffer(texts)) break;
+  }
+  return texts;
 }
 
 std::vector<double> niceTicks(double low, double high, int count) {

@@ -17,6 +17,11 @@ std::string signedVolumeText(double value);
 // `previous` is not above 0.
 std::string changeText(double value, double previous);
 
+// The labels of an axis's values (ascending or descending) in its format. Where two neighbours
+// would read the same, every label gets more decimals until none do.
+enum class AxisFormat { price, indicator, volume };
+std::vector<std::string> axisLabels(const std::vector<double>& values, AxisFormat format);
+
 // Round values between `low` and `high` about `count` apart: multiples of 1, 2, 5 or 10 × 10^k.
 std::vector<double> niceTicks(double low, double high, int count);
 

@@ -61,7 +61,7 @@ void ChartDataLoader::StopLoader() {
 }
 
 bool ChartDataLoader::isFresh(const QuoteSeries& series, int interval, std::int64_t now) const {
-  return series.fetched <= now && now - series.fetched < intervalRow(interval).cacheLifetime;
+  return isFreshFetch(series.fetched, interval, now);
 }
 
 void ChartDataLoader::post(const ChartListener& listener, const ChartResult& result) {

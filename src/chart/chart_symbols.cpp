@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/text_utils.h"
+
 namespace pv {
 namespace {
 
@@ -38,6 +40,13 @@ std::vector<std::string> ParseSymbolList(std::string_view text) {
     start = end + 1;
   }
   return symbols;
+}
+
+std::string AppendSymbolText(std::string_view text, std::string_view found) {
+  std::string kept(trimView(text));
+  while (!kept.empty() && (kept.back() == ',' || static_cast<unsigned char>(kept.back()) <= ' ')) kept.pop_back();
+  if (!kept.empty()) kept += ", ";
+  return kept.append(found);
 }
 
 std::string chartServiceSymbol(std::string_view symbol) {

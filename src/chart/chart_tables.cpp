@@ -12,6 +12,10 @@ int validRange(int range) { return range >= 0 && range < static_cast<int>(RangeT
 
 const IntervalRow& intervalRow(int interval) { return IntervalTable[static_cast<size_t>(validInterval(interval))]; }
 
+bool isFreshFetch(std::int64_t fetched, int interval, std::int64_t now) {
+  return fetched <= now && now - fetched < intervalRow(interval).cacheLifetime;
+}
+
 const RangeRow& rangeRow(int range) { return RangeTable[static_cast<size_t>(validRange(range))]; }
 
 bool isIntradayInterval(int interval) { return validInterval(interval) <= 4; }

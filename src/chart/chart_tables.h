@@ -65,6 +65,8 @@ int validRange(int range);
 const IntervalRow& intervalRow(int interval);
 const RangeRow& rangeRow(int range);
 bool isIntradayInterval(int interval);
+// Whether a series fetched at `fetched` may still be shown at `now` without a new download.
+bool isFreshFetch(std::int64_t fetched, int interval, std::int64_t now);
 
 // The index whose short name is `text` ("1m" ... "M", "1D" ... "All"); -1 when none is.
 int intervalFromShortName(std::string_view text);

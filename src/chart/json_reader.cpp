@@ -177,7 +177,8 @@ class Reader {
   bool readNumber(JsonValue& value) {
     const char* start = m_p;
     const char* digit = start + (*start == '-' ? 1 : 0);
-    if (digit == m_end || !isDigit(*digit)) return fail("bad number");
+    // The offset counts the bytes read, the "-" among them.
+    if (digit == m_end || !isDigit(*digit)) return failAt("bad number", digit);
     const char* stop = digit + 1;
     while (stop != m_end && kNumberByte[static_cast<unsigned char>(*stop)]) ++stop;
     double number = 0;

@@ -1,6 +1,7 @@
 #include "chart/series_offsets.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pv {
 
@@ -12,11 +13,27 @@ std::int32_t OffsetAt(const QuoteSeries& series, std::int64_t t) {
   return after == offsets.begin() ? offsets.front().offset : std::prev(after)->offset;
 }
 
-std::int64_t exchangeDay(const QuoteSeries& series, std::int64_t t) {
+std::int64_t exchangeTime(const QuoteSeries& series, std::int64_t t) {
   std::int64_t local = 0;
-  // A time at the very ends of the range keeps its UTC day rather than overflow.
   if (__builtin_add_overflow(t, OffsetAt(series, t), &local)) local = t;
+  return local;
+}
+
+std::int64_t exchangeDay(const QuoteSeries& series, std::int64_t t) {
+  const std::int64_t local = exchangeTime(series, t);
   return local / 86400 - (local % 86400 < 0 ? 1 : 0);
+}
+
+ExchangeClock exchangeClock(const QuoteSeries& series, std::int64_t t) {
+  const std::int64_t local = exchangeTime(series, t);
+  const std::int64_t day = local / 86400 - (local % 86400 < 0 ? 1 : 0);
+  const std::int64_t seconds = local - day * 86400;  // 0 .. 86399, and no overflow
+  ExchangeClock clock;
+  clock.date = static_cast<std::int32_t>(std::clamp<std::int64_t>(day, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+  clock.hour = static_cast<int>(seconds / 3600);
+  clock.minute = static_cast<int>(seconds / 60 % 60);
+  return clock;
 }
 
 }  // namespace pv

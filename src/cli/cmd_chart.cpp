@@ -32,11 +32,10 @@ std::string priceText(double value) {
 
 // "YYYY-MM-DD HH:MM" at the exchange.
 std::string exchangeTimeText(const QuoteSeries& series, std::int64_t t) {
-  const std::int64_t day = exchangeDay(series, t);
-  const std::int64_t minutes = (t + OffsetAt(series, t) - day * 86400) / 60;
+  const ExchangeClock at = exchangeClock(series, t);
   char clock[8];
-  std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
-  return formatDate(static_cast<DayNumber>(day)) + " " + clock;
+  std::snprintf(clock, sizeof clock, "%02d:%02d", at.hour, at.minute);
+  return formatDate(at.date) + " " + clock;
 }
 
 nlohmann::json resultJson(const ChartResult& result) {

@@ -46,6 +46,9 @@ struct ShapeLabel {
   LabelFont font = LabelFont::kRegular;
   LabelAlign horizontal = LabelAlign::kStart;
   LabelAlign vertical = LabelAlign::kCentre;
+  // Moved sideways as far as needed to be read whole inside the plot (a label that would start
+  // left of it or run past its right edge).
+  bool keepInPlot = false;
   bool operator==(const ShapeLabel&) const = default;
 };
 

@@ -44,6 +44,8 @@ void positionShapes(const Kit& kit) {
   const char* side = kit.drawing.type == kLongPosition ? "Long" : "Short";
   kit.label(side + formatted("   R:R %.2f", figures.riskReward), {x, entry.y}, kDrawingGrey, LabelFont::kRegular,
             LabelAlign::kStart, LabelAlign::kCentre);
+  // Positions are drawn on the newest bars, where labels starting at the box would run off the plot.
+  for (ShapeLabel& label : kit.out.labels) label.keepInPlot = true;
 }
 
 }  // namespace pv::shapes

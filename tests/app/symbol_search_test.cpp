@@ -163,21 +163,43 @@ class SymbolSearchTest : public QObject {
     QCOMPARE(watch.findChild<QLineEdit*>(QStringLiteral("symbol"))->text(), QStringLiteral("ACME"));
   }
 
-  // From the chart's symbol dialog: the chosen symbol replaces the selected one in its box.
-  void chartSymbolDialogTakesTheChosenSymbol() {
-    test::LocalHttpsServer server(
-        [](const test::RecordedRequest&) { return test::ServerReply(200, {}, "ACME,Acme Corp"); });
-    auto client = std::make_shared<HttpClient>(test::localClientConfig(server));
-    setChartSymbolSearch([&](QWidget* parent) { return searchForSymbol(client, m_settings, parent); });
-    CNewChartDlg dialog(CNewChartDlg::Mode::changeSymbol, "MSFT");
-    dialog.show();
-    test::whenModal<CSymbolSearchDlg>([](CSymbolSearchDlg* searchDialog) {
-      search(*searchDialog, QStringLiteral("acme"));
-      QTRY_COMPARE(rows(*searchDialog), QStringList{"ACME|Acme Corp"});
-      QTest::keyClick(matches(*searchDialog), Qt::Key_Return);
+  // From the chart's symbol dialog: every chosen symbol comes back; Change Symbol takes them in
+  // place of its text, Compare With adds them behind what was typed, wherever the caret was.
+  void chartSymbolDialogTakesEveryChosenSymbol() {
+    test::LocalHttpsServer server([](const test::RecordedRequest&) {
+      return test::ServerReply(200, {}, "ACME,Acme Corp\nBRK.B,Berkshire\nCAFE,Cafe Inc\n");
     });
-    dialog.findChild<QPushButton*>(QStringLiteral("search"))->click();
-    QCOMPARE(QString::fromStdString(dialog.text()), QStringLiteral("ACME"));
+    auto client = std::make_shared<HttpClient>(test::localClientConfig(server));
+    setChartSymbolSearch([&](QWidget* parent) { return searchForSymbolList(client, m_settings, parent); });
+    const auto chooseAll = [] {
+      test::whenModal<CSymbolSearchDlg>([](CSymbolSearchDlg* searchDialog) {
+        search(*searchDialog, QStringLiteral("a"));
+        QTRY_COMPARE(rows(*searchDialog).size(), 3);
+        matches(*searchDialog)->selectAll();
+        QTest::keyClick(matches(*searchDialog), Qt::Key_Return);
+      });
+    };
+    const struct {
+      CNewChartDlg::Mode mode;
+      QString typed;
+      const char* expected;
+    } cases[] = {
+        {CNewChartDlg::Mode::changeSymbol, QStringLiteral("MSFT"), "ACME, BRK.B, CAFE"},
+        {CNewChartDlg::Mode::compare, QStringLiteral("qqq"), "qqq, ACME, BRK.B, CAFE"},
+        {CNewChartDlg::Mode::compare, QStringLiteral(" qqq, spy ,, "), "qqq, spy, ACME, BRK.B, CAFE"},
+        {CNewChartDlg::Mode::compare, QString(), "ACME, BRK.B, CAFE"},
+    };
+    for (const auto& c : cases) {
+      CNewChartDlg dialog(c.mode, "MSFT");
+      dialog.show();
+      auto* box = dialog.findChild<QLineEdit*>();
+      if (c.mode == CNewChartDlg::Mode::compare) box->setText(c.typed);
+      box->setCursorPosition(0);
+      chooseAll();
+      dialog.findChild<QPushButton*>(QStringLiteral("search"))->click();
+      QCOMPARE(QString::fromStdString(dialog.text()), QString::fromLatin1(c.expected));
+      QCOMPARE(box->cursorPosition(), box->text().size());
+    }
     setChartSymbolSearch({});
     CNewChartDlg plain(CNewChartDlg::Mode::compare, "MSFT");
     QVERIFY(!plain.findChild<QPushButton*>(QStringLiteral("search")));

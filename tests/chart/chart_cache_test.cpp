@@ -132,16 +132,17 @@ TEST(ChartCache, UnknownAndShortLinesAreSkipped) {
   EXPECT_EQ(s.gmtoffset, std::numeric_limits<std::int32_t>::max());
 }
 
-// Lower-case symbols of one length share a file name; one must not be shown for the other.
-TEST(ChartCache, AFileOfAnotherSymbolIsNotRead) {
+// The provider may answer under another name; the file still belongs to the request.
+TEST(ChartCache, AFileIsReadUnderTheRequestWhateverSymbolTheProviderNamed) {
   test::TempFolder folder;
-  QuoteSeries abc = sampleSeries();
-  abc.symbol = "ABC";
-  WriteCacheFile(folder.path(), "abc", 5, 6, abc);
+  QuoteSeries other = sampleSeries();
+  other.symbol = "OTHER";
+  WriteCacheFile(folder.path(), "WRONG1", 5, 6, other);
   QuoteSeries s;
-  EXPECT_FALSE(ReadCacheFile(folder.path(), "xyz", 5, 6, s));
-  EXPECT_TRUE(ReadCacheFile(folder.path(), "abc", 5, 6, s));
-  EXPECT_FALSE(ReadCacheFile(folder.path(), "abc", 5, 7, s));
+  ASSERT_TRUE(ReadCacheFile(folder.path(), "WRONG1", 5, 6, s));
+  EXPECT_EQ(s.symbol, "OTHER");
+  EXPECT_FALSE(ReadCacheFile(folder.path(), "WRONG1", 5, 7, s));
+  EXPECT_FALSE(ReadCacheFile(folder.path(), "OTHER", 5, 6, s));
 }
 
 TEST(ChartCache, ALaterWriteReplacesTheFile) {

@@ -116,9 +116,10 @@ class ChartLoaderTest : public ::testing::Test {
     return true;
   }
 
-  void storeSeries(const std::string& symbol, std::int64_t fetched) {
+  // `providerSymbol` is the name the service answered with, which may differ from the one asked for.
+  void storeSeries(const std::string& symbol, std::int64_t fetched, const std::string& providerSymbol = {}) {
     QuoteSeries s;
-    s.symbol = symbol;
+    s.symbol = providerSymbol.empty() ? symbol : providerSymbol;
     s.fetched = fetched;
     s.bars = {{1700000000, 1, 1, 1, 1, 1, 1}};
     WriteCacheFile(cache.path(), symbol, 5, 6, s);
@@ -224,12 +225,16 @@ TEST_F(ChartLoaderTest, AMemorySeriesIsServedForItsIntervalsLifetimeThenDownload
 TEST_F(ChartLoaderTest, AFreshCacheFileAnswersWithoutADownload) {
   serve(chartReply);
   storeSeries("AAPL", clock.unix - 60);
-  Window window;
+  storeSeries("WRONG1", clock.unix - 60, "OTHER");
   loader->StartLoader();
-  loader->RequestChart(request("AAPL", window));
-  ASSERT_TRUE(pumpUntil([&] { return window.received.size() == 1; }));
-  EXPECT_TRUE(window.received[0].fromCache);
-  EXPECT_FALSE(window.received[0].failed);
+  for (const char* symbol : {"AAPL", "WRONG1"}) {
+    SCOPED_TRACE(symbol);
+    Window window;
+    loader->RequestChart(request(symbol, window));
+    ASSERT_TRUE(pumpUntil([&] { return window.received.size() == 1; }));
+    EXPECT_TRUE(window.received[0].fromCache);
+    EXPECT_FALSE(window.received[0].failed);
+  }
   EXPECT_TRUE(server->requests().empty());
 }
 

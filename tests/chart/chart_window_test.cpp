@@ -3,10 +3,13 @@
 #include "chart/chart_doc.h"
 #include "chart/chart_format.h"
 #include "chart/chart_loader.h"
+#include "chart/series_offsets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace pv {
@@ -124,6 +127,39 @@ TEST(ChartFormatTest, NumbersAndTicks) {
   EXPECT_TRUE(niceTicks(5, 5, 3).empty());
 }
 
+// A reply may carry an absurd time (1e30 reads as the largest one); its offset must not wrap it.
+TEST(ChartFormatTest, TimesAtTheEndsOfTheRangeKeepTheirUtcClock) {
+  const struct {
+    std::int64_t time;
+    std::int32_t offset;
+    const char* clock;
+  } cases[] = {
+      {std::numeric_limits<std::int64_t>::max(), 3600, " 15:30"},
+      {std::numeric_limits<std::int64_t>::min(), -18000, " 08:29"},
+      {1709908200, -18000, "3/8/2024 09:30"},
+  };
+  for (const auto& c : cases) {
+    QuoteSeries series;
+    series.gmtoffset = c.offset;
+    const std::string text = barDateText(series, c.time, true);
+    EXPECT_EQ(text.substr(text.size() - std::strlen(c.clock)), c.clock) << text;
+    const ExchangeClock clock = exchangeClock(series, c.time);
+    EXPECT_TRUE(clock.hour >= 0 && clock.hour < 24 && clock.minute >= 0 && clock.minute < 60) << text;
+  }
+}
+
+TEST(ChartFormatTest, AxisLabelsAlwaysTellTheirValuesApart) {
+  using Labels = std::vector<std::string>;
+  EXPECT_EQ(axisLabels({49.6, 49.8, 50}, AxisFormat::price), (Labels{"49.60", "49.80", "50.00"}));
+  EXPECT_EQ(axisLabels({-0.0002, 0, 0.0002}, AxisFormat::indicator), (Labels{"-0.0002", "0.0000", "0.0002"}));
+  EXPECT_EQ(axisLabels({0.00012, 0.00014, 0.00016}, AxisFormat::indicator),
+            (Labels{"0.00012", "0.00014", "0.00016"}));
+  EXPECT_EQ(axisLabels({1000.2, 1000.4, 1000.6}, AxisFormat::indicator), (Labels{"1000.2", "1000.4", "1000.6"}));
+  EXPECT_EQ(axisLabels({1.5012e6, 1.5014e6}, AxisFormat::volume), (Labels{"1.5012M", "1.5014M"}));
+  EXPECT_EQ(axisLabels({0.5, 0.5}, AxisFormat::price).size(), 2u) << "equal values cannot differ; no endless widening";
+  EXPECT_TRUE(axisLabels({}, AxisFormat::price).empty());
+}
+
 TEST(ChartFormatTest, LabelsOfIndicators) {
   const IndicatorParams p = IndicatorParams::factory();
   EXPECT_EQ(indicatorLegendLabel(IndicatorId::bollinger, p), "BB 20, 2.0");
@@ -139,11 +175,12 @@ TEST(ChartFormatTest, LabelsOfIndicators) {
 // Records what the document asks of its window.
 struct RecordingView final : ChartDocView {
   std::vector<std::string> requests;
-  int resets = 0, redraws = 0, cancels = 0, drawBars = 0;
+  int resets = 0, redraws = 0, cancels = 0, drawBars = 0, drawingsCancelled = 0;
   void requestChart(const std::string& symbol, bool, bool) override { requests.push_back(symbol); }
   void cancelPending() override { ++cancels; }
   void resetWindow() override { ++resets; }
   void resetDrawingState() override {}
+  void cancelDrawing() override { ++drawingsCancelled; }
   void drawBarChanged() override { ++drawBars; }
   void redraw() override { ++redraws; }
 };
@@ -201,11 +238,41 @@ TEST(ChartDocTest, OperationsReloadOnlyWhenTheSeriesChanges) {
   EXPECT_EQ(view.drawBars, 1);
 }
 
+TEST(ChartDocTest, ComingBackAsksAgainOnlyForAnOldSeries) {
+  RecordedDoc recorded("MSFT");
+  CChartDoc& doc = recorded.doc;
+  std::vector<std::string>& requests = recorded.view.requests;
+  doc.RequestWhenStale();
+  EXPECT_EQ(requests, std::vector<std::string>{"MSFT"}) << "nothing shown yet";
+  auto series = barsEndingAt(kNow, 30, kDay);
+  series->fetched = kNow - 60;  // a daily series lives 15 minutes
+  doc.receive(resultFor("MSFT", series));
+  doc.RequestWhenStale();
+  EXPECT_EQ(requests.size(), 1u);
+
+  doc.AddComparison("QQQ");
+  auto comparison = std::make_shared<QuoteSeries>(*series);
+  doc.receive(resultFor("QQQ", comparison));
+  requests.clear();
+  doc.RequestWhenStale();
+  EXPECT_TRUE(requests.empty());
+
+  comparison->fetched = kNow - 900;
+  doc.RequestWhenStale();
+  EXPECT_EQ(requests, (std::vector<std::string>{"MSFT", "QQQ"}));
+  comparison->fetched = kNow - 60;
+  series->fetched = kNow + 3600;  // a clock set back since
+  requests.clear();
+  doc.RequestWhenStale();
+  EXPECT_EQ(requests.size(), 2u);
+}
+
 TEST(ChartDocTest, ComparisonsAndFailures) {
   RecordedDoc recorded("AAA");
   CChartDoc& doc = recorded.doc;
   for (const char* s : {"AAA", "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B1"}) doc.AddComparison(s);
   EXPECT_EQ(doc.comparisons().size(), 6u) << "a seventh is not added, the main symbol and duplicates never";
+  EXPECT_EQ(recorded.view.drawingsCancelled, 6) << "each comparison added ends what was being drawn";
   doc.SetSymbol("b3");
   EXPECT_EQ(doc.comparisons().size(), 5u);
 

@@ -32,8 +32,10 @@ TEST(JsonReader, FailuresNameTheStepAndTheOffset) {
       {"  ", "unexpected end at offset 2"},
       {"[", "unexpected end at offset 1"},
       {"[1", "expected , or ] at offset 2"},
-      {"-", "bad number at offset 0"},
-      {"-x", "bad number at offset 0"},
+      {"-", "bad number at offset 1"},  // the "-" was read; the digit is missing after it
+      {"-x", "bad number at offset 1"},
+      {"[-]", "bad number at offset 2"},
+      {"[1, -foo]", "bad number at offset 5"},
       {"\"abc", "unterminated string at offset 4"},
       {"\"ab\\", "unterminated string at offset 4"},
       {"\"a\\x\"", "bad escape at offset 2"},

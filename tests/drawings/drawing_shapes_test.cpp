@@ -293,6 +293,7 @@ TEST(DrawingShapes, PositionZonesAndFigures) {
   EXPECT_EQ(longPosition.fills[0].polygon[2], (PlotPoint{xOf(4), yOf(110)}));
   EXPECT_EQ(longPosition.labels[0].anchor.y, yOf(110) - 3) << "the target's label above its line";
   EXPECT_EQ(longPosition.labels[1].anchor.y, yOf(95) + 3) << "the stop's below";
+  for (const ShapeLabel& label : longPosition.labels) EXPECT_TRUE(label.keepInPlot) << label.text;
   EXPECT_EQ(longPosition.strokes[0].points, (std::vector<PlotPoint>{{xOf(1), 200}, {xOf(4), 200}}));
 }
 

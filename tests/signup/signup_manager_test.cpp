@@ -105,7 +105,7 @@ TEST_F(SignupWorker, RefusalsAndServerErrors) {
   } cases[] = {
       {400, "{\"error\":\"invalid_email\"}", false, "invalid_email"},
       {422, "{}", false, "http_422"},
-      {200, "<html>welcome</html>", false, "answer is not JSON"},
+      {200, "<html>welcome</html>", true, ""},  // a network's login page
       {503, "{\"error\":\"maintenance\"}", true, ""},
       {200, "{\"ok\":false}", true, ""},
   };
@@ -119,12 +119,13 @@ TEST_F(SignupWorker, RefusalsAndServerErrors) {
     EXPECT_EQ(m_settings.number("Signup", "Pending", 9), c.pending ? 1u : 0u);
     EXPECT_EQ(m_settings.text("Signup", "LastError"), c.lastError);
   }
-  // An answer above the read limit is not taken for an acceptance.
-  test::ServerReply large(200, {}, "{\"ok\":true,\"pad\":\"" + std::string(5000, 'x') + "\"}");
+  // An answer whose "ok" lies beyond the read limit stays pending.
+  test::ServerReply large(200, {}, "{\"pad\":\"" + std::string(5000, 'x') + "\",\"ok\":true}");
   answer(large);
   ASSERT_TRUE(manager->subscribe("ann@example.com", true, true, true).ok());
   ASSERT_TRUE(deliver());
-  EXPECT_EQ(manager->state().lastError, "answer longer than 4096 bytes");
+  EXPECT_TRUE(manager->state().pending);
+  EXPECT_TRUE(manager->state().lastError.empty());
   EXPECT_TRUE(manager->state().acceptedOn.empty());
 }
 

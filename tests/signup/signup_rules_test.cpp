@@ -74,10 +74,12 @@ TEST(SignupAnswer, StatusAndBodyDecide) {
       {200, "{\"ok\":false}", O::notAnswered, ""},
       {200, "{\"ok\":\"true\"}", O::notAnswered, ""},
       {200, "{\"note\":\"\\\"ok\\\": true\"}", O::notAnswered, ""},  // "ok" inside a text is no member
-      {200, "[{\"ok\":true}]", O::notAnswered, ""},
-      {200, "<html>ok</html>", O::refused, "answer is not JSON"},
-      {200, "", O::refused, "answer is not JSON"},
-      {200, "{\"ok\":true", O::refused, "answer is not JSON"},
+      {200, "[{\"ok\":true}]", O::accepted, ""},
+      {200, "{\"ok\":true", O::accepted, ""},  // cut off after the part that counts
+      {200, "{\"ok\":\ttrue}", O::accepted, ""},
+      {200, "{\"ok\": tru", O::notAnswered, ""},
+      {200, "<html>ok</html>", O::notAnswered, ""},  // a network's login page: send again later
+      {200, "", O::notAnswered, ""},
       {400, "{\"error\":\"invalid_email\"}", O::refused, "invalid_email"},
       {422, "{\"status\":\"no\"}", O::refused, "http_422"},
       {409, "not json", O::refused, "http_409"},
@@ -95,9 +97,8 @@ TEST(SignupAnswer, StatusAndBodyDecide) {
     EXPECT_EQ(answer.outcome, c.outcome) << c.status << " " << c.body;
     EXPECT_EQ(answer.reason, c.reason) << c.status << " " << c.body;
   }
-  const SignupAnswer cut = readSignupAnswer(200, "{\"ok\":true,\"pad\":\"", true);
-  EXPECT_EQ(cut.outcome, SignupOutcome::refused);
-  EXPECT_EQ(cut.reason, "answer longer than 4096 bytes");
+  EXPECT_EQ(readSignupAnswer(200, "{\"ok\":true,\"pad\":\"", true).outcome, SignupOutcome::accepted);
+  EXPECT_EQ(readSignupAnswer(200, "{\"pad\":\"xxx", true).outcome, SignupOutcome::notAnswered);
   EXPECT_EQ(readSignupAnswer(400, "{\"error\":\"x\"", true).reason, "http_400");
 }
 

@@ -5,6 +5,8 @@
 #include "chart/indicator_results.h"
 #include "chart/ui/chart_paint_kit.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -187,8 +189,10 @@ void paintIndicatorPane(QPainter& p, const PaintKit& kit, const ChartScene& scen
     drawTextAt(p, right + 6, y, paneValueText(pane, level));
     labelled = y;
   }
-  if (!look.fixed && look.grid)
-    paintValueGrid(p, kit, layout, pane, std::max(2, static_cast<int>((pane.bottom - pane.top) / 30)), 6, look.levels);
+  // MACD and CCI draw no grid lines, but their axis still needs a scale beside the zero line.
+  if (!look.fixed)
+    paintValueGrid(p, kit, layout, pane, std::max(2, static_cast<int>((pane.bottom - pane.top) / 30)), 6, look.levels,
+                   look.grid);
   p.save();
   p.setClipRect(QRectF(QPointF(left, pane.top), QPointF(right, pane.bottom)));
   if (look.histogram) paintHistogram(p, kit, r->lines[2], layout, pane);
@@ -206,20 +210,37 @@ void paintPaneLegend(QPainter& p, const PaintKit& kit, const ChartScene& scene, 
   const IndicatorResult* r = scene.indicators->result(id);
   if (!r || scene.indicators->barCount() <= bar) return;
   const PaneLook look = paneLook(id, scene.doc->settings().params);
-  double x = layout.plot.left() + 4;
-  const double y = pane.top + 3 + 8;
-  p.setFont(kit.small);
-  const auto put = [&](const QString& text, const QColor& color, double gap) {
-    p.setPen(color);
-    drawTextAt(p, x, y, text);
-    x += textWidth(kit.small, text) + gap;
+  struct Entry {
+    QString text;
+    QColor color;
+    double gap;
   };
-  put(qtext(indicatorLegendLabel(id, scene.doc->settings().params)), kit.text, 10);
+  std::vector<Entry> entries = {{qtext(indicatorLegendLabel(id, scene.doc->settings().params)), kit.text, 10}};
   for (const PaneLine& line : look.lines)
-    put(paneValueText(pane, r->lines[static_cast<std::size_t>(line.line)][bar]), kit.slot(id, line.slot), 8);
+    entries.push_back(
+        {paneValueText(pane, r->lines[static_cast<std::size_t>(line.line)][bar]), kit.slot(id, line.slot), 8});
   if (look.histogram) {
     const double v = r->lines[2][bar];
-    put(paneValueText(pane, v), v >= 0 ? kit.up : kit.down, 8);
+    entries.push_back({paneValueText(pane, v), v >= 0 ? kit.up : kit.down, 8});
+  }
+  const double left = layout.plot.left() + 4;
+  const double y = pane.top + 3 + 8;
+  double width = 0;
+  for (const Entry& entry : entries) width += textWidth(kit.small, entry.text) + entry.gap;
+  // The lines run under the legend; a backing in the pane's colour keeps the values readable.
+  const double height = QFontMetricsF(kit.small).height();
+  p.setPen(Qt::NoPen);
+  QColor backing = kit.background;
+  backing.setAlpha(215);
+  p.setBrush(backing);
+  p.drawRoundedRect(QRectF(left - 3, y - height / 2 - 1, width - entries.back().gap + 6, height + 2), 3, 3);
+  p.setBrush(Qt::NoBrush);
+  p.setFont(kit.small);
+  double x = left;
+  for (const Entry& entry : entries) {
+    p.setPen(entry.color);
+    drawTextAt(p, x, y, entry.text);
+    x += textWidth(kit.small, entry.text) + entry.gap;
   }
 }
 

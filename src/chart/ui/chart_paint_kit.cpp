@@ -135,21 +135,31 @@ QString paneValueText(const PaneRegion& pane, double value) {
 }
 
 void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
-                    int ticks, double inset, const std::vector<double>& avoid) {
+                    int ticks, double inset, const std::vector<double>& avoid, bool lines) {
   const double low = pane.log ? std::exp(pane.min) : pane.min;
   const double high = pane.log ? std::exp(pane.max) : pane.max;
-  painter.setFont(kit.axis);
+  std::vector<double> labelled;
   for (double v : niceTicks(low, high, ticks)) {
     if (pane.log && v <= 0) continue;
     const double y = pane.y(v);
     if (y < pane.top + inset || y > pane.bottom - (pane.indicator < 0 ? inset : 2)) continue;
-    painter.setPen(QPen(kit.grid, 1));
-    painter.drawLine(QPointF(layout.plot.left(), y), QPointF(layout.plot.right(), y));
-    if (std::any_of(avoid.begin(), avoid.end(), [&](double level) { return std::fabs(pane.y(level) - y) < 10; }))
-      continue;
-    painter.setPen(kit.secondary);
-    const QString label = pane.percent ? QString::asprintf("%+.1f%%", v) : paneValueText(pane, v);
-    drawTextAt(painter, layout.plot.right() + 6, y, label);
+    if (lines) {
+      painter.setPen(QPen(kit.grid, 1));
+      painter.drawLine(QPointF(layout.plot.left(), y), QPointF(layout.plot.right(), y));
+    }
+    if (std::none_of(avoid.begin(), avoid.end(), [&](double level) { return std::fabs(pane.y(level) - y) < 10; }))
+      labelled.push_back(v);
+  }
+  const AxisFormat format = pane.indicator < 0 ? AxisFormat::price
+                            : pane.volumeFormat ? AxisFormat::volume
+                                                : AxisFormat::indicator;
+  const std::vector<std::string> texts = axisLabels(labelled, format);
+  painter.setFont(kit.axis);
+  painter.setPen(kit.secondary);
+  for (std::size_t i = 0; i < labelled.size(); ++i) {
+    const double v = labelled[i];
+    const QString label = pane.percent ? QString::asprintf("%+.1f%%", v) : qtext(texts[i]);
+    drawTextAt(painter, layout.plot.right() + 6, pane.y(v), label);
   }
 }
 

@@ -53,10 +53,10 @@ void paintIndicatorPane(QPainter& painter, const PaintKit& kit, const ChartScene
                         IndicatorId id, PaneRegion& pane);
 void paintPaneLegend(QPainter& painter, const PaintKit& kit, const ChartScene& scene, const PaneRegion& pane,
                      const ChartLayout& layout, std::size_t bar);
-// Grid lines and labels of a value axis over [pane.top, pane.bottom]; no label within 10 px of
-// a value in `avoid` (reference levels, the last price's tag).
+// Grid lines (unless `lines` is false) and labels of a value axis over [pane.top, pane.bottom];
+// no label within 10 px of a value in `avoid` (reference levels, the last price's tag).
 void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
-                    int ticks, double inset, const std::vector<double>& avoid);
+                    int ticks, double inset, const std::vector<double>& avoid, bool lines = true);
 // The maker's brand mark right-aligned at `right` in the row from `top`, as a button of its own,
 // when it keeps clear of the buttons or text that end at `occupied`.
 void paintBrandMark(QPainter& painter, const PaintKit& kit, const ChartBrand& brand, ChartLayout& layout,

@@ -47,6 +47,10 @@ class ButtonRow {
       m_full = true;
       return {};
     }
+    return place(x, width, kind, value, tip);
+  }
+  // A button whatever the limit: the overflow button in the room kept for it.
+  QRectF place(double x, double width, int kind, int value, const QString& tip) {
     const QRectF rect(x, m_top + (m_height - kChartButtonHeight) / 2, width, kChartButtonHeight);
     if (!m_printing) m_layout.hits.push_back({rect, kind, value, tip});
     return rect;
@@ -136,15 +140,24 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
     p.drawLine(gear.center() + QPointF(std::cos(a) * 5, std::sin(a) * 5),
                gear.center() + QPointF(std::cos(a) * 8, std::sin(a) * 8));
   }
-  row.limit(gear.left() - 6);
+  // Room stays for the overflow button, should anything not fit.
+  constexpr double kOverflowWidth = 28;
+  row.limit(gear.left() - 6 - kOverflowWidth);
   const auto closeRow = [&] {
     p.setPen(QPen(kit.grid, 1));
     p.drawLine(QPointF(0, kToolbarHeight - 0.5), QPointF(width, kToolbarHeight - 0.5));
   };
   double x = 6;
+  const auto overflow = [&](int item) {
+    const QRectF more = row.place(x, kOverflowWidth, kHitOverflow, item, QStringLiteral("More chart buttons"));
+    p.setFont(kit.bold);
+    p.setPen(kit.text);
+    p.drawText(more, Qt::AlignCenter, QStringLiteral("\u00BB"));
+    closeRow();
+  };
   x = row.textButton(x, qtext(scene.doc->symbol()), kit.bold, kHitSymbol, 0, QStringLiteral("Change symbol")).right();
   const QRectF compare = row.add(x, 28, kHitCompare, 0, QStringLiteral("Compare with another symbol"));
-  if (compare.isNull()) return closeRow();
+  if (compare.isNull()) return overflow(kToolbarCompare);
   p.setPen(QPen(kit.text, 1.3));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(compare.center(), 7, 7);
@@ -153,14 +166,15 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   x = row.separator(compare.right());
   for (int i = 0; i < static_cast<int>(IntervalTable.size()); ++i) {
     const IntervalRow& r = IntervalTable[static_cast<std::size_t>(i)];
-    x = row.textButton(x, QString::fromLatin1(r.shortName), i == s.interval ? kit.bold : kit.regular, kHitInterval, i,
-                       QString::fromLatin1(r.label), 6)
-            .right();
+    const QRectF rect = row.textButton(x, QString::fromLatin1(r.shortName), i == s.interval ? kit.bold : kit.regular,
+                                       kHitInterval, i, QString::fromLatin1(r.label), 6);
+    if (rect.width() <= 0) return overflow(kToolbarInterval + i);
+    x = rect.right();
   }
   x = row.separator(x);
   for (int style = 0; style < kStyleCount; ++style) {
     const QRectF rect = row.add(x, 32, kHitStyle, style, QString::fromLatin1(chartStyleName(style)));
-    if (rect.isNull()) return closeRow();
+    if (rect.isNull()) return overflow(kToolbarStyle + style);
     if (style == s.style) row.highlight(rect);
     paintStyleIcon(p, kit, rect, style);
     x = rect.right();
@@ -169,7 +183,7 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   const QString indicators = QStringLiteral("Indicators");
   const QRectF menu = row.add(x, textWidth(kit.regular, indicators) + 28, kHitIndicators, 0,
                               QStringLiteral("Add or remove indicators"));
-  if (menu.isNull()) return closeRow();
+  if (menu.isNull()) return overflow(kToolbarIndicators);
   p.setFont(kit.regular);
   p.setPen(kit.text);
   p.drawText(menu.adjusted(8, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft, indicators);
@@ -183,7 +197,7 @@ void paintToolbar(QPainter& p, const PaintKit& kit, const ChartScene& scene, Cha
   x = row.separator(menu.right());
   const QRectF pencil = row.add(
       x, 32, kHitPencil, 0, s.drawBar ? QStringLiteral("Hide drawing tools") : QStringLiteral("Show drawing tools"));
-  if (pencil.isNull()) return closeRow();
+  if (pencil.isNull()) return overflow(kToolbarPencil);
   if (s.drawBar && scene.drawings) row.highlight(pencil);
   p.setPen(QPen(kit.text, 1.4));
   const QPointF pc = pencil.center();
@@ -376,30 +390,50 @@ void paintDataBox(QPainter& p, const PaintKit& kit, const ChartScene& scene, con
   const Bar& b = s.bars[bar];
   const double previous = bar > 0 ? s.bars[bar - 1].close : b.open;
   const QColor valueColor = b.close >= previous ? kit.up : kit.down;
+  struct Entry {
+    QString label;  // "O", "H" ... in the secondary colour before the value
+    QString text;
+    QColor color;
+    int rank;  // what a narrow chart keeps first: the close and its change
+    bool shown = false;
+  };
+  const auto widthOf = [&kit](const Entry& entry) {
+    return (entry.label.isEmpty() ? 0 : textWidth(kit.small, entry.label) + 3) + textWidth(kit.small, entry.text) + 8;
+  };
+  std::vector<Entry> entries = {
+      {{}, qtext(barDateText(s, b.time, isIntradayInterval(scene.doc->settings().interval))), kit.text, 2},
+      {QStringLiteral("O"), qtext(priceText(b.open)), valueColor, 3},
+      {QStringLiteral("H"), qtext(priceText(b.high)), valueColor, 4},
+      {QStringLiteral("L"), qtext(priceText(b.low)), valueColor, 5},
+      {QStringLiteral("C"), qtext(priceText(b.close)), valueColor, 0},
+      // The first bar has no previous close; its own open stands in, as for its colour.
+      {{}, qtext(changeText(b.close, previous)), valueColor, 1},
+  };
+  // Whatever does not fit before the price box is left out rather than printed under it, the
+  // least telling first; what stays keeps its order.
+  double room = layout.dataBoxEnd - layout.titleEnd + 8;
+  for (int rank = 0; rank < static_cast<int>(entries.size()); ++rank)
+    for (Entry& entry : entries)
+      if (entry.rank == rank && widthOf(entry) <= room) {
+        entry.shown = true;
+        room -= widthOf(entry);
+      } else if (entry.rank == rank) {
+        room = 0;
+      }
   double x = layout.titleEnd;
   p.setFont(kit.small);
-  // Whatever does not fit before the price box is left out rather than printed under it.
-  bool room = true;
-  const auto fits = [&](double width) { return room = room && x + width <= layout.dataBoxEnd; };
-  const auto put = [&](const QString& text, const QColor& color) {
-    const double width = textWidth(kit.small, text);
-    if (!fits(width)) return;
-    p.setPen(color);
-    p.drawText(QRectF(x, top, width + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+  for (const Entry& entry : entries) {
+    if (!entry.shown) continue;
+    if (!entry.label.isEmpty()) {
+      p.setPen(kit.secondary);
+      p.drawText(QRectF(x, top, 20, 20), Qt::AlignLeft | Qt::AlignVCenter, entry.label);
+      x += textWidth(kit.small, entry.label) + 3;
+    }
+    const double width = textWidth(kit.small, entry.text);
+    p.setPen(entry.color);
+    p.drawText(QRectF(x, top, width + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, entry.text);
     x += width + 8;
-  };
-  put(qtext(barDateText(s, b.time, isIntradayInterval(scene.doc->settings().interval))), kit.text);
-  const std::pair<const char*, double> values[] = {{"O", b.open}, {"H", b.high}, {"L", b.low}, {"C", b.close}};
-  for (const auto& [label, value] : values) {
-    if (!fits(textWidth(kit.small, QString::fromLatin1(label)) + 3 + textWidth(kit.small, qtext(priceText(value)))))
-      return;
-    p.setPen(kit.secondary);
-    p.drawText(QRectF(x, top, 20, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(label));
-    x += textWidth(kit.small, QString::fromLatin1(label)) + 3;
-    put(qtext(priceText(value)), valueColor);
   }
-  // The first bar has no previous close; its own open stands in, as for its colour.
-  put(qtext(changeText(b.close, previous)), valueColor);
 }
 
 }  // namespace

@@ -34,6 +34,17 @@ enum HitKind {
   kHitPencil,
   kHitScroll,
   kHitBrand,
+  kHitOverflow,  // value: the first toolbar item left out (ToolbarItem)
+};
+
+// The toolbar's buttons after the symbol, in their order; those that do not fit a narrow panel
+// go into the overflow menu.
+enum ToolbarItem {
+  kToolbarCompare = 0,
+  kToolbarInterval = 1,                   // one per interval
+  kToolbarStyle = kToolbarInterval + 8,   // one per style
+  kToolbarIndicators = kToolbarStyle + 6,
+  kToolbarPencil,
 };
 
 struct HitRegion {

@@ -16,7 +16,10 @@
 #include "model/settings_store.h"
 #include "net/service_hosts.h"
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QPainter>
@@ -156,11 +159,24 @@ void CChartView::resetWindow() {
   redraw();
 }
 
-void CChartView::drawBarChanged() { redraw(); }
+void CChartView::drawBarChanged() {
+  // Without the row no tool shows as chosen, so none may stay armed for the next clicks.
+  if (!m_doc->settings().drawBar) {
+    m_drawings->selectTool(kDrawingToolCount, false);
+    m_placeDown = false;
+  }
+  redraw();
+}
 
 void CChartView::resetDrawingState() {
   m_placeDown = false;
   m_drawings->followSymbol();
+  redraw();
+}
+
+void CChartView::cancelDrawing() {
+  m_placeDown = false;
+  m_drawings->cancelAll();
   redraw();
 }
 
@@ -270,10 +286,15 @@ void CChartView::showTooltip() {
 }
 
 void CChartView::updateCursor(QPointF position) {
+  const int overDrawing = drawingHitKind(position);
   if (m_panning)
     setCursor(Qt::ClosedHandCursor);
+  else if (m_drawings->drag().active())
+    setCursor(Qt::SizeAllCursor);
   else if (m_hover.hotRegion >= 0)
     setCursor(Qt::PointingHandCursor);
+  else if (overDrawing != kNoHit)
+    setCursor(overDrawing == kBody ? Qt::PointingHandCursor : Qt::SizeAllCursor);
   else if (hasBars() && m_layout.plot.contains(position))
     setCursor(Qt::CrossCursor);
   else
@@ -397,6 +418,7 @@ void CChartView::scrollBy(std::ptrdiff_t bars) {
 }
 
 void CChartView::keyPressEvent(QKeyEvent* event) {
+  if (m_drawings->drag().active() && event->key() != Qt::Key_Escape) return;
   if (event->key() == Qt::Key_F5) {
     runCommand(kChartRefresh);
     return;
@@ -445,6 +467,29 @@ void CChartView::focusOutEvent(QFocusEvent*) {
   m_panning = false;
   m_placeDown = false;
   if (m_scrollDirection != 0) stopScrollRepeat();
+}
+
+void CChartView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // A menu or tooltip closing hands the focus back; that is not coming back to the chart.
+  if (event->reason() != Qt::PopupFocusReason) m_doc->RequestWhenStale();
+}
+
+void CChartView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) m_doc->RequestWhenStale();
+}
+
+bool CChartView::event(QEvent* event) {
+  // F5 is the frame's Get Quotes; with the chart focused it refreshes the chart instead.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F5 && key->modifiers() == Qt::NoModifier) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void CChartView::startScrollRepeat(int direction) {
@@ -505,10 +550,7 @@ void CChartView::click(const HitRegion& hit) {
       settings.logScale = !settings.logScale;
       redraw();
       break;
-    case kHitPencil:
-      settings.drawBar = !settings.drawBar;
-      redraw();
-      break;
+    case kHitPencil: flipDrawBar(); break;
     case kHitTool: m_drawings->selectTool(hit.value < 0 ? kDrawingToolCount : hit.value, hit.value >= 0); break;
     case kHitToolGroup:
       showToolGroupMenu(hit.value,
@@ -522,8 +564,18 @@ void CChartView::click(const HitRegion& hit) {
     case kHitShowDrawings: runCommand(kChartShowDrawings); break;
     case kHitRemoveDrawings: runCommand(kChartRemoveDrawings); break;
     case kHitBrand: QDesktopServices::openUrl(QUrl(m_brand.address)); break;
+    case kHitOverflow:
+      showOverflowMenu(hit.value,
+                       mapToGlobal(QPoint(static_cast<int>(hit.rect.left()), static_cast<int>(hit.rect.bottom()))));
+      break;
     default: break;
   }
+}
+
+void CChartView::flipDrawBar() {
+  ChartSettings& settings = m_doc->viewSettings();
+  settings.drawBar = !settings.drawBar;
+  drawBarChanged();
 }
 
 void CChartView::changeSymbol() {
@@ -544,8 +596,7 @@ void CChartView::openSettings() {
   dialog.exec();
 }
 
-void CChartView::showIndicatorMenu(QPoint at) {
-  QMenu menu(this);
+void CChartView::fillIndicatorMenu(QMenu& menu) {
   const ChartSettings& s = m_doc->settings();
   const auto addItem = [&](QMenu* into, int index) {
     const auto id = static_cast<IndicatorId>(index);
@@ -572,54 +623,97 @@ void CChartView::showIndicatorMenu(QPoint at) {
   }
   menu.addSeparator();
   menu.addAction(QStringLiteral("Indicator Settings..."))->setData(int{kChartSettingsCommand});
+}
+
+void CChartView::showIndicatorMenu(QPoint at) {
+  QMenu menu(this);
+  fillIndicatorMenu(menu);
   if (QAction* picked = menu.exec(at)) runCommand(picked->data().toInt());
 }
+
+namespace {
+
+QAction* addCommand(QMenu* into, const QString& text, int command, bool checked, bool checkable = true) {
+  QAction* action = into->addAction(text);
+  action->setCheckable(checkable);
+  action->setChecked(checked);
+  action->setData(command);
+  return action;
+}
+
+// The choices from `from` of a list where one excludes the others: the menu marks it with a radio dot.
+template <class Label>
+void addChoices(QMenu* into, int from, int count, int command, int current, Label label) {
+  auto* group = new QActionGroup(into);
+  group->setExclusive(true);
+  for (int i = from; i < count; ++i)
+    group->addAction(addCommand(into, QString::fromLatin1(label(i)), command + i, i == current));
+}
+
+const char* intervalLabel(int i) { return IntervalTable[static_cast<std::size_t>(i)].label; }
+const char* rangeLabel(int i) { return RangeTable[static_cast<std::size_t>(i)].label; }
+
+constexpr int kCompareCommand = -2;
+constexpr int kDrawBarCommand = -3;
+
+}  // namespace
 
 void CChartView::showChartMenu(QPoint at) {
   QMenu menu(this);
   const ChartSettings& s = m_doc->settings();
-  const auto item = [](QMenu* into, const QString& text, int command, bool checked, bool checkable = true) {
-    QAction* action = into->addAction(text);
-    action->setCheckable(checkable);
-    action->setChecked(checked);
-    action->setData(command);
-    return action;
-  };
-  QMenu* intervals = menu.addMenu(QStringLiteral("&Interval"));
-  for (int i = 0; i < static_cast<int>(IntervalTable.size()); ++i)
-    item(intervals, QString::fromLatin1(IntervalTable[static_cast<std::size_t>(i)].label), kChartInterval + i,
-         i == s.interval);
-  QMenu* ranges = menu.addMenu(QStringLiteral("&Range"));
-  for (int i = 0; i < static_cast<int>(RangeTable.size()); ++i)
-    item(ranges, QString::fromLatin1(RangeTable[static_cast<std::size_t>(i)].label), kChartRange + i, i == s.range);
-  QMenu* styles = menu.addMenu(QStringLiteral("Chart &Style"));
-  for (int i = 0; i < kStyleCount; ++i)
-    item(styles, QString::fromLatin1(chartStyleName(i)), kChartStyle + i, i == s.style);
-  QAction* indicators = menu.addAction(QStringLiteral("I&ndicators"));
-  indicators->setData(-1);
+  addChoices(menu.addMenu(QStringLiteral("&Interval")), 0, static_cast<int>(IntervalTable.size()), kChartInterval,
+             s.interval, intervalLabel);
+  addChoices(menu.addMenu(QStringLiteral("&Range")), 0, static_cast<int>(RangeTable.size()), kChartRange, s.range,
+             rangeLabel);
+  addChoices(menu.addMenu(QStringLiteral("Chart &Style")), 0, kStyleCount, kChartStyle, s.style, chartStyleName);
+  fillIndicatorMenu(*menu.addMenu(QStringLiteral("I&ndicators")));
   menu.addSeparator();
   const bool comparing = !m_doc->comparisons().empty();
-  item(&menu, QStringLiteral("Lo&garithmic Scale"), kChartLogScale, s.logScale)->setEnabled(!comparing);
-  item(&menu, QStringLiteral("&Dividends && Splits"), kChartEvents, s.events);
-  item(&menu, QStringLiteral("My &Trades (Buy / Sell Arrows)"), kChartTrades, panelShowsTrades(m_settings));
+  addCommand(&menu, QStringLiteral("Lo&garithmic Scale"), kChartLogScale, s.logScale)->setEnabled(!comparing);
+  addCommand(&menu, QStringLiteral("&Dividends && Splits"), kChartEvents, s.events);
+  addCommand(&menu, QStringLiteral("My &Trades (Buy / Sell Arrows)"), kChartTrades, panelShowsTrades(m_settings));
   if (comparing) {
     menu.addSeparator();
-    item(&menu, QStringLiteral("Remove &All Comparisons"), kChartRemoveComparisons, false, false);
+    addCommand(&menu, QStringLiteral("Remove &All Comparisons"), kChartRemoveComparisons, false, false);
   }
   menu.addSeparator();
-  item(&menu, QStringLiteral("Re&fresh\tF5"), kChartRefresh, false, false);
-  item(&menu, QStringLiteral("&Print Chart..."), kChartPrint, false, false)->setEnabled(hasBars());
+  addCommand(&menu, QStringLiteral("Re&fresh\tF5"), kChartRefresh, false, false);
+  addCommand(&menu, QStringLiteral("&Print Chart..."), kChartPrint, false, false)->setEnabled(hasBars());
+  if (QAction* picked = menu.exec(at)) runCommand(picked->data().toInt());
+}
+
+void CChartView::showOverflowMenu(int firstLeftOut, QPoint at) {
+  QMenu menu(this);
+  const ChartSettings& s = m_doc->settings();
+  if (firstLeftOut <= kToolbarCompare)
+    addCommand(&menu, QStringLiteral("Compare With..."), kCompareCommand, false, false);
+  if (firstLeftOut < kToolbarStyle) {
+    menu.addSeparator();
+    addChoices(&menu, std::max(0, firstLeftOut - kToolbarInterval), static_cast<int>(IntervalTable.size()),
+               kChartInterval, s.interval, intervalLabel);
+  }
+  if (firstLeftOut < kToolbarIndicators) {
+    menu.addSeparator();
+    addChoices(&menu, std::max(0, firstLeftOut - kToolbarStyle), kStyleCount, kChartStyle, s.style, chartStyleName);
+  }
+  menu.addSeparator();
+  if (firstLeftOut <= kToolbarIndicators) fillIndicatorMenu(*menu.addMenu(QStringLiteral("I&ndicators")));
+  addCommand(&menu, QStringLiteral("&Drawing Tools"), kDrawBarCommand, s.drawBar);
   QAction* picked = menu.exec(at);
   if (!picked) return;
-  if (picked == indicators)
-    showIndicatorMenu(at);
+  const int command = picked->data().toInt();
+  if (command == kCompareCommand)
+    compareWith();
+  else if (command == kDrawBarCommand)
+    flipDrawBar();
   else
-    runCommand(picked->data().toInt());
+    runCommand(command);
 }
 
 void CChartView::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_drawings->drag().active()) m_drawings->endDrag();
   DrawingPlacer& placer = m_drawings->placer();
-  if (event->reason() == QContextMenuEvent::Mouse && placer.activeTool() >= 0) {
+  if (placer.activeTool() >= 0) {
     if (placer.activeTool() == kPath && placer.placing())
       finishPlacing(m_drawings->finishPlacement(true));
     else
@@ -630,6 +724,8 @@ void CChartView::contextMenuEvent(QContextMenuEvent* event) {
   QPoint at = event->globalPos();
   if (event->reason() == QContextMenuEvent::Keyboard)
     at = mapToGlobal(rect().contains(m_hover.mouse.toPoint()) ? m_hover.mouse.toPoint() : rect().center());
+  else if (showDrawingMenu(event->pos(), at))
+    return;
   showChartMenu(at);
 }
 

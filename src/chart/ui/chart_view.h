@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QTimer;
 
 namespace pv {
@@ -59,6 +60,7 @@ class CChartView final : public QWidget, public ChartDocView {
   void cancelPending() override;
   void resetWindow() override;
   void resetDrawingState() override;
+  void cancelDrawing() override;
   void drawBarChanged() override;
   void redraw() override;
 
@@ -83,6 +85,9 @@ class CChartView final : public QWidget, public ChartDocView {
   void leaveEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void receive(ChartResult result);
@@ -99,8 +104,17 @@ class CChartView final : public QWidget, public ChartDocView {
   void stopScrollRepeat();
   void changeSymbol();
   void compareWith();
+  void fillIndicatorMenu(QMenu& menu);
   void showIndicatorMenu(QPoint at);
   void showChartMenu(QPoint at);
+  // The toolbar buttons a narrow panel has no room for, from `firstLeftOut` (a ToolbarItem).
+  void showOverflowMenu(int firstLeftOut, QPoint at);
+  // The pencil: shows or hides the drawing row.
+  void flipDrawBar();
+  // The short menu of the drawing under a right click; false when there is none.
+  bool showDrawingMenu(QPointF position, QPoint at);
+  // What of a shown drawing lies under the mouse while no tool is chosen (kNoHit for nothing).
+  int drawingHitKind(QPointF position) const;
   void toggleIndicator(int index);
   ChartScene scene();
   // A press, move or release for the drawings; true when they took it.

@@ -30,6 +30,40 @@ std::optional<std::string> askNoteText(QWidget* parent, const std::string& text)
 
 bool CChartView::drawingsTakeInput() const { return hasBars() && m_layout.hasPlot && m_drawings->available(); }
 
+int CChartView::drawingHitKind(QPointF position) const {
+  if (!drawingsTakeInput() || m_drawings->hidden() || m_drawings->placer().activeTool() >= 0 ||
+      !m_layout.pricePane.contains(position))
+    return kNoHit;
+  return hitTest(m_drawings->list().drawings(), m_drawings->selected(), position.x(), position.y(),
+                 m_drawings->plot(m_layout), m_drawings->texts(), m_drawings->measure())
+      .kind;
+}
+
+bool CChartView::showDrawingMenu(QPointF position, QPoint at) {
+  if (!drawingsTakeInput() || m_drawings->hidden() || !m_layout.pricePane.contains(position)) return false;
+  const DrawingHit hit = hitTest(m_drawings->list().drawings(), m_drawings->selected(), position.x(), position.y(),
+                                 m_drawings->plot(m_layout), m_drawings->texts(), m_drawings->measure());
+  if (hit.drawing < 0) return false;
+  m_drawings->select(hit.drawing);
+  redraw();
+  const int type = m_drawings->list().drawings()[static_cast<std::size_t>(hit.drawing)].type;
+  QMenu menu(this);
+  QAction* edit = nullptr;
+  if (type == kTextNote) {
+    edit = menu.addAction(QStringLiteral("&Edit Text...\tDouble-click"));
+    menu.addSeparator();
+  }
+  QAction* remove = menu.addAction(QStringLiteral("Remove ") +
+                                   QString::fromUtf8(drawingTools()[static_cast<std::size_t>(type)].name) +
+                                   QStringLiteral("\tDel"));
+  QAction* picked = menu.exec(at);
+  if (picked && picked == edit)
+    editNoteAt(position);
+  else if (picked && picked == remove)
+    m_drawings->deleteSelected();
+  return true;
+}
+
 bool CChartView::pressDrawing(QPointF position, Qt::KeyboardModifiers modifiers) {
   if (!drawingsTakeInput() || !m_layout.pricePane.contains(position)) return false;
   const DrawingPlot plot = m_drawings->plot(m_layout);

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
+
 namespace pv {
 namespace {
 
@@ -34,17 +36,21 @@ double aligned(double anchor, double length, LabelAlign align) {
   }
 }
 
-void paintLabel(QPainter& p, const ShapeLabel& label, const DrawingFonts& fonts) {
+void paintLabel(QPainter& p, const ShapeLabel& label, const DrawingFonts& fonts, const DrawingPlot& plot) {
   const QString text = QString::fromStdString(label.text);
   p.setFont(fonts[label.font]);
   const QRectF box = QFontMetricsF(p.font()).boundingRect(QRectF(), Qt::AlignLeft, text);
-  const QRectF at(aligned(label.anchor.x, box.width(), label.horizontal),
-                  aligned(label.anchor.y, box.height(), label.vertical), box.width() + 1, box.height());
+  double left = aligned(label.anchor.x, box.width(), label.horizontal);
+  if (label.keepInPlot) {
+    const double margin = 3 * plot.scale;
+    left = std::max(plot.left + margin, std::min(left, plot.right - margin - box.width() - 1));
+  }
+  const QRectF at(left, aligned(label.anchor.y, box.height(), label.vertical), box.width() + 1, box.height());
   p.setPen(rgbColor(label.rgb));
   p.drawText(at, Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-void paintShapes(QPainter& p, const DrawingShapes& shapes, const DrawingFonts& fonts) {
+void paintShapes(QPainter& p, const DrawingShapes& shapes, const DrawingFonts& fonts, const DrawingPlot& plot) {
   p.setPen(Qt::NoPen);
   for (const ShapeFill& fill : shapes.fills) {
     p.setBrush(rgbColor(fill.rgb, fill.alpha));
@@ -63,7 +69,7 @@ void paintShapes(QPainter& p, const DrawingShapes& shapes, const DrawingFonts& f
     path.arcTo(box, arc.startAngle, arc.spanAngle);
     p.strokePath(path, QPen(rgbColor(arc.rgb), arc.width));
   }
-  for (const ShapeLabel& label : shapes.labels) paintLabel(p, label, fonts);
+  for (const ShapeLabel& label : shapes.labels) paintLabel(p, label, fonts, plot);
 }
 
 void paintHandles(QPainter& p, const Drawing& drawing, const DrawingPlot& plot) {
@@ -93,10 +99,10 @@ void ChartDrawings::paintDrawings(QPainter& p, const ChartLayout& layout, bool p
   if (!m_hidden)
     for (std::size_t i = 0; i < drawings.size(); ++i) {
       const bool dragged = m_drag.active() && static_cast<std::size_t>(m_drag.index()) == i;
-      paintShapes(p, drawingShapes(dragged ? m_drag.current() : drawings[i], area, labels), fonts);
+      paintShapes(p, drawingShapes(dragged ? m_drag.current() : drawings[i], area, labels), fonts, area);
     }
   if (!printing) {
-    if (m_placer.placing()) paintShapes(p, placingShapes(m_placer.drawing(), area, labels), fonts);
+    if (m_placer.placing()) paintShapes(p, placingShapes(m_placer.drawing(), area, labels), fonts, area);
     if (!m_hidden && m_selected >= 0 && static_cast<std::size_t>(m_selected) < drawings.size()) {
       const bool dragged = m_drag.active() && m_drag.index() == m_selected;
       paintHandles(p, dragged ? m_drag.current() : drawings[static_cast<std::size_t>(m_selected)], area);

@@ -10,7 +10,9 @@
 #include "drawings/drawing_tools.h"
 #include "model/settings_store.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 
 namespace pv {
 namespace {
@@ -95,6 +97,40 @@ void paintDownArrow(QPainter& p, const QRectF& r, const QColor& ink) {
   p.drawPolygon(QPolygonF({c + QPointF(-3, -1.5), c + QPointF(3, -1.5), c + QPointF(0, 2)}));
 }
 
+// The status in the room after the buttons: on one line when it fits, with narrower separators
+// when that is enough, else on two lines in the small font, broken at the separator nearest the
+// middle. Returns the width used.
+double paintStatus(QPainter& p, const PaintKit& kit, QString status, const QRectF& room) {
+  const QString wide = QStringLiteral("   \u00B7   ");
+  if (textWidth(kit.regular, status) > room.width()) status.replace(wide, QStringLiteral(" \u00B7 "));
+  if (textWidth(kit.regular, status) <= room.width() || !status.contains(QStringLiteral(" \u00B7 "))) {
+    p.setFont(kit.regular);
+    p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(kit.regular).elidedText(status, Qt::ElideRight, room.width()));
+    return std::min(room.width(), textWidth(kit.regular, status));
+  }
+  const QStringList parts = status.split(QStringLiteral(" \u00B7 "));
+  double best = 1e9;
+  qsizetype split = 1;
+  for (qsizetype i = 1; i < parts.size(); ++i) {
+    const double first = textWidth(kit.small, parts.mid(0, i).join(QStringLiteral(" \u00B7 ")));
+    const double second = textWidth(kit.small, parts.mid(i).join(QStringLiteral(" \u00B7 ")));
+    if (std::max(first, second) < best) {
+      best = std::max(first, second);
+      split = i;
+    }
+  }
+  const QFontMetricsF metrics(kit.small);
+  p.setFont(kit.small);
+  const double line = metrics.height();
+  const QString lines[] = {parts.mid(0, split).join(QStringLiteral(" \u00B7 ")),
+                           parts.mid(split).join(QStringLiteral(" \u00B7 "))};
+  for (int i = 0; i < 2; ++i)
+    p.drawText(QRectF(room.left(), room.center().y() - line + i * line, room.width(), line),
+               Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(lines[i], Qt::ElideRight, room.width()));
+  return std::min(room.width(), best);
+}
+
 }  // namespace
 
 std::string ChartDrawings::statusText() const {
@@ -147,14 +183,11 @@ double ChartDrawings::paintRow(QPainter& p, const QRectF& row, ChartLayout& layo
                kit.text, m_hidden);
   paintBinIcon(p, buttons.add(kButton, kHitRemoveDrawings, 0, QStringLiteral("Remove all drawings"), false), kit.text);
 
-  p.setFont(kit.regular);
   p.setPen(kit.secondary);
-  const QString status = QString::fromStdString(statusText());
   const QRectF text(buttons.x() + 8, row.top(), std::max(0.0, row.right() - buttons.x() - 16), row.height());
-  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-             QFontMetricsF(kit.regular).elidedText(status, Qt::ElideRight, text.width()));
+  const double used = paintStatus(p, kit, QString::fromStdString(statusText()), text);
   p.restore();
-  return text.left() + textWidth(kit.regular, status);
+  return text.left() + used;
 }
 
 }  // namespace pv

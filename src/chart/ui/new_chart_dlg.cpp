@@ -35,7 +35,6 @@ CNewChartDlg::CNewChartDlg(Mode mode, const std::string& symbol, QWidget* parent
                  this);
   prompt->setBuddy(m_edit);
   if (!compare) m_edit->setText(current);
-  m_prefilled = m_edit->text();
   m_edit->selectAll();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt);
@@ -45,12 +44,12 @@ CNewChartDlg::CNewChartDlg(Mode mode, const std::string& symbol, QWidget* parent
     auto* search = new QPushButton(QStringLiteral("&Search..."), this);
     search->setObjectName(QStringLiteral("search"));
     search->setAutoDefault(false);
-    connect(search, &QPushButton::clicked, this, [this] {
+    connect(search, &QPushButton::clicked, this, [this, compare] {
       const std::string found = symbolSearch()(this);
       if (found.empty()) return;
-      // The pre-filled symbol is what a search replaces; anything the user typed is kept.
-      if (m_edit->text() == m_prefilled) m_edit->selectAll();
-      m_edit->insert(QString::fromStdString(found));
+      // A new symbol for the chart replaces the box; symbols to compare with add to it.
+      m_edit->setText(QString::fromStdString(compare ? AppendSymbolText(text(), found) : found));
+      m_edit->end(false);
       m_edit->setFocus();
     });
     row->addWidget(search);

@@ -11,7 +11,7 @@ class QLineEdit;
 namespace pv {
 
 // Finds symbols by company name for the dialog's "&Search..." button and returns the chosen ones
-// as text, empty when none. The program sets it once it has its network client and settings;
+// as text ("ACME, BRK.B"), empty when none. The program sets it once it has its network client and settings;
 // without it the button is not offered.
 using ChartSymbolSearch = std::function<std::string(QWidget* parent)>;
 void setChartSymbolSearch(ChartSymbolSearch search);
@@ -29,7 +29,6 @@ class CNewChartDlg final : public QDialog {
 
  private:
   QLineEdit* m_edit;
-  QString m_prefilled;
 };
 
 }  // namespace pv

@@ -218,10 +218,20 @@ void CSymbolSearchDlg::select() {
   accept();
 }
 
-std::string searchForSymbol(std::shared_ptr<HttpClient> client, SettingsStore& settings, QWidget* parent) {
+std::vector<std::string> searchForSymbols(std::shared_ptr<HttpClient> client, SettingsStore& settings,
+                                          QWidget* parent) {
   CSymbolSearchDlg dialog(std::move(client), settings, parent);
-  if (dialog.exec() != QDialog::Accepted || dialog.resultSymbols().empty()) return {};
-  return dialog.resultSymbols().front();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.resultSymbols();
+}
+
+std::string searchForSymbol(std::shared_ptr<HttpClient> client, SettingsStore& settings, QWidget* parent) {
+  const std::vector<std::string> symbols = searchForSymbols(std::move(client), settings, parent);
+  return symbols.empty() ? std::string() : symbols.front();
+}
+
+std::string searchForSymbolList(std::shared_ptr<HttpClient> client, SettingsStore& settings, QWidget* parent) {
+  return fromQt(joinSymbols(searchForSymbols(std::move(client), settings, parent)));
 }
 
 }  // namespace pv

@@ -63,7 +63,12 @@ class CSymbolSearchDlg final : public QDialog {
   QPushButton* m_search;
 };
 
-// Opens the search modally; the first chosen symbol, or "" when the user closed it.
+// Opens the search modally; the chosen symbols, none when the user closed it.
+std::vector<std::string> searchForSymbols(std::shared_ptr<HttpClient> client, SettingsStore& settings,
+                                          QWidget* parent);
+// The first chosen symbol, for a box that holds one; "" when the user closed the search.
 std::string searchForSymbol(std::shared_ptr<HttpClient> client, SettingsStore& settings, QWidget* parent);
+// Every chosen symbol joined with ", ", for a box that holds a list.
+std::string searchForSymbolList(std::shared_ptr<HttpClient> client, SettingsStore& settings, QWidget* parent);
 
 }  // namespace pv

@@ -10,7 +10,10 @@
 #include "drawings/drawing_text.h"
 #include "drawings/drawing_tools.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 using namespace pv;
@@ -73,6 +76,34 @@ bool isBarPrice(const Bar& bar, double price) {
 std::optional<std::string> storedText(const SettingsStore& settings, const std::string& symbol) {
   return settings.readText(kChartDrawingsSection, symbol);
 }
+
+// Opens the context menu as the right button or the menu key would.
+void contextMenu(QWidget* widget, QPointF at, QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse) {
+  QContextMenuEvent event(reason, at.toPoint(), widget->mapToGlobal(at.toPoint()));
+  QApplication::sendEvent(widget, &event);
+}
+
+QStringList actionTexts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions()) texts << action->text();
+  return texts;
+}
+
+// Picks the action with that text in the next menu, after keeping its texts and picture.
+void pickInMenu(const QString& text, QStringList* seen, const QString& picture = {}) {
+  test::whenMenu([text, seen, picture](QMenu* menu) {
+    *seen = actionTexts(menu);
+    if (!picture.isEmpty()) menu->grab().save(screenshotPath(picture));
+    for (QAction* action : menu->actions())
+      if (action->text() == text) {
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+  });
+}
+
+QString toolName(int tool) { return QString::fromUtf8(drawingTools()[static_cast<std::size_t>(tool)].name); }
 
 }  // namespace
 
@@ -284,20 +315,198 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
     QVERIFY(!peer.list().canUndo());
   }
 
+  void aDrawingHasItsOwnMenuAndAMenuEndsWhatWasBeingDrawn() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    showDrawingRow(view);
+    const QRectF pane = view->layout().pricePane;
+    const QPointF lineAt(pane.center().x(), pane.top() + 0.3 * pane.height());
+    chooseTool(view, kHorizontalLine);
+    clickAt(view, lineAt);
+    test::whenModal<CDrawTextDlg>([](CDrawTextDlg* dialog) {
+      dialog->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("note"));
+      dialog->accept();
+    });
+    const QPointF noteAt(pane.left() + 0.3 * pane.width(), pane.top() + 0.7 * pane.height());
+    chooseTool(view, kTextNote);
+    clickAt(view, noteAt);
+    QCOMPARE(view->drawings().list().size(), std::size_t{2});
+    view->drawings().select(-1);
+
+    QStringList seen;
+    pickInMenu(QStringLiteral("Remove ") + toolName(kHorizontalLine) + QStringLiteral("\tDel"), &seen,
+               QStringLiteral("chart_menu_drawing"));
+    contextMenu(view, lineAt + QPointF(40, 1));
+    QCOMPARE(seen, QStringList{QStringLiteral("Remove ") + toolName(kHorizontalLine) + QStringLiteral("\tDel")});
+    QCOMPARE(view->drawings().list().size(), std::size_t{1});
+
+    test::whenModal<CDrawTextDlg>([](CDrawTextDlg* dialog) {
+      dialog->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("changed"));
+      dialog->accept();
+    });
+    pickInMenu(QStringLiteral("&Edit Text...\tDouble-click"), &seen, QStringLiteral("chart_menu_note"));
+    contextMenu(view, noteAt + QPointF(4, 0));
+    QCOMPARE(seen, (QStringList{QStringLiteral("&Edit Text...\tDouble-click"), QString(),
+                                QStringLiteral("Remove ") + toolName(kTextNote) + QStringLiteral("\tDel")}));
+    QCOMPARE(view->drawings().list().drawings()[0].text, std::string("changed"));
+    pickInMenu(QStringLiteral("none"), &seen);
+    contextMenu(view, noteAt + QPointF(4, 0));
+    QCOMPARE(view->drawings().selected(), 0);  // the right click selected it
+
+    // Off the drawings the chart's own menu opens.
+    pickInMenu(QStringLiteral("none"), &seen);
+    contextMenu(view, QPointF(pane.left() + 20, pane.top() + 10));
+    QCOMPARE(seen.value(0), QStringLiteral("&Interval"));
+
+    // With a tool chosen the menu key only puts the tool away; a right click ends a path.
+    chooseTool(view, kTrendLine);
+    clickAt(view, lineAt);
+    contextMenu(view, lineAt, QContextMenuEvent::Keyboard);
+    QCOMPARE(view->drawings().placer().activeTool(), -1);
+    QVERIFY(!view->drawings().placer().placing());
+    QCOMPARE(view->drawings().list().size(), std::size_t{1});
+    chooseTool(view, kPath);
+    clickAt(view, lineAt);
+    clickAt(view, lineAt + QPointF(60, 30));
+    contextMenu(view, lineAt + QPointF(90, 0));
+    QCOMPARE(view->drawings().list().size(), std::size_t{2});
+    QCOMPARE(view->drawings().list().drawings()[1].type, int{kPath});
+
+    // A drag in progress is dropped where it is before the menu.
+    const Drawing note = view->drawings().list().drawings()[0];
+    send(view, QEvent::MouseButtonPress, noteAt + QPointF(4, 0), Qt::LeftButton);
+    send(view, QEvent::MouseMove, noteAt + QPointF(4, 60));
+    pickInMenu(QStringLiteral("none"), &seen);
+    contextMenu(view, noteAt + QPointF(4, 60));
+    QVERIFY(!view->drawings().drag().active());
+    QVERIFY(view->drawings().list().drawings()[0].points[0].price < note.points[0].price);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view->drawings().list().drawings()[0], note);
+  }
+
+  void chartMenuMarksOneChoiceAndNestsTheIndicators() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    const QPointF at = view->layout().pricePane.center();
+    test::whenMenu([](QMenu* menu) {
+      menu->grab().save(screenshotPath(QStringLiteral("chart_menu")));
+      QCOMPARE(actionTexts(menu).mid(0, 4), (QStringList{QStringLiteral("&Interval"), QStringLiteral("&Range"),
+                                                         QStringLiteral("Chart &Style"), QStringLiteral("I&ndicators")}));
+      for (int i = 0; i < 3; ++i) {
+        const QMenu* choices = menu->actions()[i]->menu();
+        QVERIFY(choices);
+        const QAction* first = choices->actions().front();
+        QVERIFY(first->actionGroup() && first->actionGroup()->isExclusive());
+        QCOMPARE(first->actionGroup()->actions().size(), choices->actions().size());
+      }
+      QAction* indicators = menu->actions()[3];
+      QMenu* sub = indicators->menu();
+      QVERIFY(sub);
+      QCOMPARE(actionTexts(sub).back(), QStringLiteral("Indicator Settings..."));
+      menu->setActiveAction(indicators);
+      QTest::keyClick(menu, Qt::Key_Right);
+      QTRY_VERIFY(sub->isVisible());
+      sub->grab().save(screenshotPath(QStringLiteral("chart_menu_indicators")));
+      for (QAction* action : sub->actions())
+        if (action->data().toInt() == kChartIndicator + static_cast<int>(IndicatorId::rsi)) {
+          sub->setActiveAction(action);
+          QTest::keyClick(sub, Qt::Key_Return);
+        }
+    });
+    contextMenu(view, at);
+    QVERIFY(view->doc().settings().isOn(IndicatorId::rsi));
+  }
+
+  void hidingTheRowPutsTheToolAway() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    showDrawingRow(view);
+    chooseTool(view, kTrendLine);
+    clickRegion(view, kHitPencil);
+    QVERIFY(!view->doc().settings().drawBar);
+    QCOMPARE(view->drawings().placer().activeTool(), -1);
+    const QRectF pane = view->layout().pricePane;
+    clickAt(view, pane.center());
+    clickAt(view, pane.center() + QPointF(80, 40));
+    QVERIFY(view->drawings().list().empty());
+  }
+
+  void duringADragOnlyEscActsAndTheCursorsTell() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    showDrawingRow(view);
+    const std::size_t first = view->layout().first;
+    placeTrendLine(view, first + 20, first + 40);
+    view->drawings().select(-1);
+    view->grab();
+    const DrawingPlot plot = view->drawings().plot(view->layout());
+    const Drawing line = view->drawings().list().drawings()[0];
+    const PlotPoint handle = drawingHandles(line, plot)[1].at;
+    const PlotPoint start = drawingHandles(line, plot)[0].at;
+    const QPointF body((handle.x + start.x) / 2, (handle.y + start.y) / 2);
+
+    send(view, QEvent::MouseMove, body);
+    QCOMPARE(view->cursor().shape(), Qt::PointingHandCursor);
+    send(view, QEvent::MouseMove, QPointF(handle.x, handle.y));
+    QCOMPARE(view->cursor().shape(), Qt::SizeAllCursor);
+    send(view, QEvent::MouseMove, view->layout().pricePane.topLeft() + QPointF(30, 30));
+    QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
+
+    send(view, QEvent::MouseButtonPress, body, Qt::LeftButton);
+    send(view, QEvent::MouseMove, body + QPointF(0, 50));
+    QVERIFY(view->drawings().drag().active());
+    QCOMPARE(view->cursor().shape(), Qt::SizeAllCursor);
+    const ChartWindow window = view->window();
+    const std::size_t requests = m_server->requests().size();
+    for (const auto& [key, modifiers] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_Home, Qt::NoModifier},
+             {Qt::Key_Up, Qt::NoModifier},
+             {Qt::Key_Minus, Qt::NoModifier},
+             {Qt::Key_Left, Qt::ControlModifier},
+             {Qt::Key_Z, Qt::ControlModifier},
+             {Qt::Key_Delete, Qt::NoModifier},
+             {Qt::Key_F5, Qt::NoModifier}}) {
+      QTest::keyClick(view, key, modifiers);
+      QVERIFY(view->drawings().drag().active());
+    }
+    QCOMPARE(view->window().first, window.first);
+    QCOMPARE(view->window().count, window.count);
+    QCOMPARE(view->drawings().list().size(), std::size_t{1});
+    QTest::qWait(0);
+    QCOMPARE(m_server->requests().size(), requests);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!view->drawings().drag().active());
+    send(view, QEvent::MouseButtonRelease, body + QPointF(0, 50), Qt::LeftButton);
+    QCOMPARE(view->drawings().list().drawings()[0], line);
+  }
+
+  // A comparison ends a half-placed drawing, the tool and the selection; nothing waits for its removal.
   void comparisonsTurnTheDrawingsOff() {
     CChartView* view = open("ACME");
     QVERIFY(view);
     showDrawingRow(view);
+    const QRectF pane = view->layout().pricePane;
     chooseTool(view, kHorizontalLine);
+    clickAt(view, pane.center());
+    QCOMPARE(view->drawings().selected(), 0);
+    chooseTool(view, kTrendLine);
+    clickAt(view, pane.center() + QPointF(0, 40));
+    QVERIFY(view->drawings().placer().placing());
     view->doc().AddComparison("QQQ");
+    QVERIFY(!view->drawings().placer().placing());
+    QCOMPARE(view->drawings().placer().activeTool(), -1);
+    QCOMPARE(view->drawings().selected(), -1);
     QVERIFY(QTest::qWaitFor([view] { return view->doc().comparisons().front().series != nullptr; }, kWaitMs));
     view->grab();
-    clickAt(view, view->layout().pricePane.center());
-    QVERIFY(view->drawings().list().empty());
+    clickRegion(view, kHitTool, kTrendLine);
     QCOMPARE(view->drawings().statusText(), std::string("Drawings are not available while comparing symbols"));
+    clickAt(view, pane.center() + QPointF(60, 60));
+    QCOMPARE(view->drawings().list().size(), std::size_t{1});
+    QTest::keyClick(view, Qt::Key_Escape);
     view->doc().RemoveComparisons();
     view->grab();
-    clickAt(view, view->layout().pricePane.center());
+    clickAt(view, pane.center() + QPointF(60, 60));
+    clickAt(view, pane.center() + QPointF(120, 60));
     QCOMPARE(view->drawings().list().size(), std::size_t{1});
   }
 

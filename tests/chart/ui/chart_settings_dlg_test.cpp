@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <functional>
@@ -73,6 +75,44 @@ class ChartSettingsDlgTest : public QObject, private test::ChartViewFixture {
     for (const Case& c : cases)
       QCOMPARE(toQColor(c.slot(view->doc().settings().colors)),
                c.chosen.isValid() ? c.chosen : toQColor(c.slot(before)));
+  }
+
+  // Every tab shows its names, fields and colour buttons whole: only rows may scroll.
+  void everyTabFitsTheDialog() {
+    for (const bool dark : {false, true}) {
+      CSettingsDlg dialog(m_settings, nullptr);
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      for (int tab = 0; tab < dialog.tabs()->count(); ++tab) {
+        dialog.tabs()->setCurrentIndex(tab);
+        QWidget* page = dialog.tabs()->widget(tab);
+        QTRY_VERIFY(page->isVisible());
+        if (auto* scroll = qobject_cast<QScrollArea*>(page)) {
+          QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+          QVERIFY(scroll->widget()->width() >= scroll->widget()->sizeHint().width());
+        }
+        for (QWidget* child : page->findChildren<QWidget*>())
+          if (child->isVisible() && qobject_cast<QPushButton*>(child))
+            QVERIFY2(page->rect().contains(QRect(child->mapTo(page, QPoint(0, 0)), child->size())) ||
+                         qobject_cast<QScrollArea*>(page),
+                     qPrintable(dialog.tabs()->tabText(tab)));
+        if (tab == CSettingsDlg::kOverlaysTab || tab == CSettingsDlg::kPanesTab) {
+          QPalette palette = dialog.palette();
+          if (dark) {
+            palette.setColor(QPalette::Window, QColor(0x20, 0x22, 0x26));
+            palette.setColor(QPalette::WindowText, Qt::white);
+            palette.setColor(QPalette::Base, QColor(0x2A, 0x2D, 0x33));
+            palette.setColor(QPalette::Text, Qt::white);
+            palette.setColor(QPalette::Button, QColor(0x30, 0x33, 0x38));
+            palette.setColor(QPalette::ButtonText, Qt::white);
+          }
+          dialog.setPalette(palette);
+          dialog.grab().save(test::screenshotPath(QStringLiteral("chart_settings_%1_%2")
+                                                      .arg(dialog.tabs()->tabText(tab).toLower(),
+                                                           dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        }
+      }
+    }
   }
 
   void applyToAllChartsChangesThePanelAndStaysOpen() {

@@ -42,6 +42,16 @@ inline QString screenshotPath(const QString& name) {
   return QStringLiteral(PENNYVALE_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
 }
 
+// The system clock moved by `shift` seconds: what the loader fetches while it is negative is
+// already old by the chart's own clock.
+class ShiftedLoaderClock final : public LoaderClock {
+ public:
+  std::int64_t unixSeconds() override { return systemLoaderClock().unixSeconds() + shift; }
+  std::int64_t tickMs() override { return systemLoaderClock().tickMs(); }
+  void sleepMs(std::int64_t milliseconds) override { systemLoaderClock().sleepMs(milliseconds); }
+  std::atomic<std::int64_t> shift{0};
+};
+
 class ChartViewFixture {
  public:
   static constexpr int kWaitMs = 20000;
@@ -51,7 +61,7 @@ class ChartViewFixture {
     m_client = std::make_unique<HttpClient>(localClientConfig(*m_server));
     m_ui = std::make_unique<QtUiDispatcher>(owner);
     m_cache = std::make_unique<TempFolder>();
-    m_loader = std::make_unique<ChartDataLoader>(*m_client, *m_ui, m_cache->path(), systemLoaderClock());
+    m_loader = std::make_unique<ChartDataLoader>(*m_client, *m_ui, m_cache->path(), m_clock);
     m_loader->StartLoader();
     chartDefaults().loader = m_loader.get();
     LoadChartDefaults(chartDefaults(), m_settings, unixNow());
@@ -65,6 +75,7 @@ class ChartViewFixture {
   void forgetTest() {
     m_view.reset();
     m_failing = false;
+    m_clock.shift = 0;
     m_settings = MemorySettingsStore();
     chartDefaults().settings = ChartSettings();
   }
@@ -85,6 +96,7 @@ class ChartViewFixture {
   }
 
   std::atomic<bool> m_failing{false};
+  ShiftedLoaderClock m_clock;
   std::unique_ptr<LocalHttpsServer> m_server;
   std::unique_ptr<HttpClient> m_client;
   std::unique_ptr<QtUiDispatcher> m_ui;

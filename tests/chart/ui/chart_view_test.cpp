@@ -14,6 +14,7 @@
 #include "platform/qt_ui_dispatcher.h"
 #include "support/temp_folder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QToolTip>
 
 #include <memory>
@@ -317,6 +319,61 @@ class ChartViewTest : public QObject, private test::ChartViewFixture {
     QVERIFY(QTest::qWaitFor([view] { return !view->doc().comparisons().back().error.empty(); }, kWaitMs));
     view->runCommand(34143);
     QVERIFY(view->doc().comparisons().empty());
+  }
+
+  void comingBackToAnOldChartAsksAgain() {
+    m_clock.shift = -3600;  // the first series is an hour old when it arrives
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* other = new QLineEdit(&host);
+    layout->addWidget(other);
+    CChartView* view = open("OLD1");
+    QVERIFY(view);
+    layout->addWidget(view);
+    host.resize(1100, 760);
+    host.show();
+    QCOMPARE(requestsFor("OLD1"), std::size_t{1});
+    m_clock.shift = 0;
+
+    view->hide();  // the panel hidden and shown again
+    view->show();
+    QVERIFY(QTest::qWaitFor([this] { return requestsFor("OLD1") == 2; }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([view] { return view->doc().series()->fetched > unixNow() - 60; }, kWaitMs));
+    other->setFocus();
+    view->setFocus();  // fresh now: coming back asks nothing
+    view->hide();
+    view->show();
+    QTest::qWait(0);
+    QCOMPARE(requestsFor("OLD1"), std::size_t{2});
+    view->setParent(nullptr);
+  }
+
+  void f5RefreshesTheFocusedChartAndElsewhereGetsQuotes() {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* other = new QLineEdit(&host);
+    layout->addWidget(other);
+    int quotes = 0;
+    auto* getQuotes = new QAction(QStringLiteral("&Get Quotes"), &host);
+    getQuotes->setShortcut(QKeySequence(Qt::Key_F5));
+    host.addAction(getQuotes);
+    connect(getQuotes, &QAction::triggered, [&quotes] { ++quotes; });
+    CChartView* view = open("FIVE");
+    QVERIFY(view);
+    layout->addWidget(view);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F5);
+    QVERIFY(QTest::qWaitFor([this] { return requestsFor("FIVE") == 2; }, kWaitMs));
+    QCOMPARE(quotes, 0);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_F5);
+    QCOMPARE(quotes, 1);
+    QCOMPARE(requestsFor("FIVE"), std::size_t{2});
+    view->setParent(nullptr);
   }
 
   void failedDownloadShowsTheCachedSeries() {
