@@ -1,5 +1,7 @@
 #include "chart/chart_colors.h"
 
+#include <cmath>
+
 #include <cstdio>
 
 namespace pv {
@@ -304,6 +306,19 @@ bool parseColorText(const std::string& text, Rgb& color) {
 
 double luminance(Rgb color) {
   return 0.299 * ((color >> 16) & 0xFFu) + 0.587 * ((color >> 8) & 0xFFu) + 0.114 * (color & 0xFFu);
+}
+
+Rgb readableOn(Rgb color, Rgb background) {
+  constexpr double kDarkBackground = 128;
+  constexpr double kReadable = 150;
+  const double own = luminance(color);
+  if (luminance(background) >= kDarkBackground || own >= kReadable) return color;
+  const double toWhite = (kReadable - own) / (255 - own);
+  const auto channel = [&](int shift) {
+    const double value = static_cast<double>((color >> shift) & 0xFFu);
+    return static_cast<Rgb>(std::lround(value + (255 - value) * toWhite)) << shift;
+  };
+  return channel(16) | channel(8) | channel(0);
 }
 
 }  // namespace pv

@@ -47,5 +47,9 @@ std::string colorText(Rgb color);
 bool parseColorText(const std::string& text, Rgb& color);
 // 0.299 R + 0.587 G + 0.114 B.
 double luminance(Rgb color);
+// The colour to paint `color` with on `background`: on a dark background (luminance below 128) a
+// dark colour is mixed with white until it reads; otherwise the colour itself. Stored colours
+// stay as they are, so a drawing keeps its colour when the scheme turns light again.
+Rgb readableOn(Rgb color, Rgb background);
 
 }  // namespace pv

@@ -116,17 +116,15 @@ std::pair<double, const char*> volumeUnit(const std::vector<double>& values) {
 }  // namespace
 
 std::vector<std::string> axisLabels(const std::vector<double>& values, AxisFormat style) {
-  std::vector<std::string> texts;
-  int decimals = 0;
-  for (double v : values) {
-    texts.push_back(formattedValue(v, style));
-    decimals = std::max(decimals, decimalsOf(texts.back()));
-  }
-  if (neighboursDiffer(texts)) return texts;
+  // One axis reads best with one number of decimals: those its largest value is shown with.
+  double largest = 0;
+  for (double v : values)
+    if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
   const auto [unit, suffix] = style == AxisFormat::volume ? volumeUnit(values) : std::make_pair(1.0, "");
-  for (int wider = decimals + 1; wider <= kMostDecimals; ++wider) {
+  std::vector<std::string> texts(values.size());
+  for (int decimals = decimalsOf(formattedValue(largest, style)); decimals <= kMostDecimals; ++decimals) {
     for (std::size_t i = 0; i < values.size(); ++i)
-      texts[i] = std::isnan(values[i]) ? kMissing : format("%.*f%s", wider, values[i] / unit, suffix);
+      texts[i] = std::isnan(values[i]) ? kMissing : format("%.*f%s", decimals, values[i] / unit, suffix);
     if (neighboursDiffer(texts)) break;
   }
   return texts;

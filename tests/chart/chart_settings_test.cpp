@@ -1,4 +1,5 @@
 #include "chart/chart_settings.h"
+#include "chart/chart_colors.h"
 #include "chart/chart_defaults.h"
 #include "chart/chart_symbols.h"
 #include "model/settings_store.h"
@@ -182,6 +183,27 @@ TEST(ChartDefaultsTest, DefaultsAndPanelSurviveTheStore) {
   EXPECT_EQ(loadChartPanel(defaults, store, "", kMidYear).restoredCount, 0u);
   store.remove(kChartPanelSection, "Symbol");
   EXPECT_EQ(loadChartPanel(defaults, store, "", kMidYear).symbol, "SPY");
+}
+
+}  // namespace
+}  // namespace pv
+
+namespace pv {
+namespace {
+
+// Drawings and event markers keep their stored colours and are painted lighter on a dark chart.
+TEST(ChartColors, DarkBackgroundsGetLighterInk) {
+  const Rgb dark = SchemeColors(kDarkScheme)[kColorBackground];
+  const Rgb light = SchemeColors(kLightScheme)[kColorBackground];
+  for (const Rgb stored : {Rgb{0x2962FF}, Rgb{0x8E44AD}, Rgb{0x787B86}, Rgb{0x000000}}) {
+    EXPECT_EQ(readableOn(stored, light), stored);
+    const Rgb painted = readableOn(stored, dark);
+    EXPECT_GE(luminance(painted), 149.5) << colorText(stored) << " -> " << colorText(painted);
+    for (int shift : {0, 8, 16})
+      EXPECT_GE((painted >> shift) & 0xFFu, (stored >> shift) & 0xFFu) << "lighter in every channel";
+  }
+  EXPECT_EQ(readableOn(0xFFEB3B, dark), Rgb{0xFFEB3B}) << "a light colour stays";
+  EXPECT_EQ(readableOn(0x2962FF, dark), Rgb{0x6F95FF});
 }
 
 }  // namespace

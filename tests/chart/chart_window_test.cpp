@@ -156,6 +156,9 @@ TEST(ChartFormatTest, AxisLabelsAlwaysTellTheirValuesApart) {
             (Labels{"0.00012", "0.00014", "0.00016"}));
   EXPECT_EQ(axisLabels({1000.2, 1000.4, 1000.6}, AxisFormat::indicator), (Labels{"1000.2", "1000.4", "1000.6"}));
   EXPECT_EQ(axisLabels({1.5012e6, 1.5014e6}, AxisFormat::volume), (Labels{"1.5012M", "1.5014M"}));
+  EXPECT_EQ(axisLabels({-2, -1, 0, 1}, AxisFormat::indicator), (Labels{"-2.00", "-1.00", "0.00", "1.00"}))
+      << "one axis, one number of decimals";
+  EXPECT_EQ(axisLabels({-1e6, 0, 1e6, 2e6}, AxisFormat::volume), (Labels{"-1.00M", "0.00M", "1.00M", "2.00M"}));
   EXPECT_EQ(axisLabels({0.5, 0.5}, AxisFormat::price).size(), 2u) << "equal values cannot differ; no endless widening";
   EXPECT_TRUE(axisLabels({}, AxisFormat::price).empty());
 }

@@ -179,20 +179,23 @@ void paintIndicatorPane(QPainter& p, const PaintKit& kit, const ChartScene& scen
     p.drawLine(QPointF(left, pane.y(level)), QPointF(right, pane.y(level)));
   }
   p.restore();
-  p.setFont(kit.axis);
+  std::vector<double> labels;
   double labelled = -1e9;
   for (double level : look.levels) {
     const double y = pane.y(level);
     // In a low pane the levels' labels would print over each other; the lines stay.
     if (y < pane.top || y > pane.bottom || std::fabs(y - labelled) < 11) continue;
-    p.setPen(kit.secondary);
-    drawTextAt(p, right + 6, y, paneValueText(pane, level));
+    labels.push_back(level);
     labelled = y;
   }
   // MACD and CCI draw no grid lines, but their axis still needs a scale beside the zero line.
-  if (!look.fixed)
-    paintValueGrid(p, kit, layout, pane, std::max(2, static_cast<int>((pane.bottom - pane.top) / 30)), 6, look.levels,
-                   look.grid);
+  if (!look.fixed) {
+    const AxisTicks ticks =
+        valueTicks(pane, std::max(2, static_cast<int>((pane.bottom - pane.top) / 30)), 6, look.levels);
+    if (look.grid) paintGridLines(p, kit, layout, pane, ticks.lines);
+    labels.insert(labels.end(), ticks.labels.begin(), ticks.labels.end());
+  }
+  paintAxisLabels(p, kit, layout, pane, labels);
   p.save();
   p.setClipRect(QRectF(QPointF(left, pane.top), QPointF(right, pane.bottom)));
   if (look.histogram) paintHistogram(p, kit, r->lines[2], layout, pane);

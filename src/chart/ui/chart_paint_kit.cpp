@@ -134,33 +134,48 @@ QString paneValueText(const PaneRegion& pane, double value) {
   return qtext(pane.volumeFormat ? signedVolumeText(value) : indicatorValueText(value));
 }
 
-void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
-                    int ticks, double inset, const std::vector<double>& avoid, bool lines) {
+AxisTicks valueTicks(const PaneRegion& pane, int ticks, double inset, const std::vector<double>& avoid) {
   const double low = pane.log ? std::exp(pane.min) : pane.min;
   const double high = pane.log ? std::exp(pane.max) : pane.max;
-  std::vector<double> labelled;
+  AxisTicks result;
   for (double v : niceTicks(low, high, ticks)) {
     if (pane.log && v <= 0) continue;
     const double y = pane.y(v);
     if (y < pane.top + inset || y > pane.bottom - (pane.indicator < 0 ? inset : 2)) continue;
-    if (lines) {
-      painter.setPen(QPen(kit.grid, 1));
-      painter.drawLine(QPointF(layout.plot.left(), y), QPointF(layout.plot.right(), y));
-    }
+    result.lines.push_back(v);
     if (std::none_of(avoid.begin(), avoid.end(), [&](double level) { return std::fabs(pane.y(level) - y) < 10; }))
-      labelled.push_back(v);
+      result.labels.push_back(v);
   }
+  return result;
+}
+
+void paintGridLines(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
+                    const std::vector<double>& values) {
+  painter.setPen(QPen(kit.grid, 1));
+  for (double v : values)
+    painter.drawLine(QPointF(layout.plot.left(), pane.y(v)), QPointF(layout.plot.right(), pane.y(v)));
+}
+
+void paintAxisLabels(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
+                     std::vector<double> values) {
+  std::sort(values.begin(), values.end());
   const AxisFormat format = pane.indicator < 0 ? AxisFormat::price
                             : pane.volumeFormat ? AxisFormat::volume
                                                 : AxisFormat::indicator;
-  const std::vector<std::string> texts = axisLabels(labelled, format);
+  const std::vector<std::string> texts = axisLabels(values, format);
   painter.setFont(kit.axis);
   painter.setPen(kit.secondary);
-  for (std::size_t i = 0; i < labelled.size(); ++i) {
-    const double v = labelled[i];
-    const QString label = pane.percent ? QString::asprintf("%+.1f%%", v) : qtext(texts[i]);
-    drawTextAt(painter, layout.plot.right() + 6, pane.y(v), label);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const QString label = pane.percent ? QString::asprintf("%+.1f%%", values[i]) : qtext(texts[i]);
+    drawTextAt(painter, layout.plot.right() + 6, pane.y(values[i]), label);
   }
+}
+
+void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
+                    int ticks, double inset, const std::vector<double>& avoid) {
+  const AxisTicks axis = valueTicks(pane, ticks, inset, avoid);
+  paintGridLines(painter, kit, layout, pane, axis.lines);
+  paintAxisLabels(painter, kit, layout, pane, axis.labels);
 }
 
 double PaneRegion::y(double v) const {

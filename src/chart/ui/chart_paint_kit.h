@@ -53,10 +53,20 @@ void paintIndicatorPane(QPainter& painter, const PaintKit& kit, const ChartScene
                         IndicatorId id, PaneRegion& pane);
 void paintPaneLegend(QPainter& painter, const PaintKit& kit, const ChartScene& scene, const PaneRegion& pane,
                      const ChartLayout& layout, std::size_t bar);
-// Grid lines (unless `lines` is false) and labels of a value axis over [pane.top, pane.bottom];
-// no label within 10 px of a value in `avoid` (reference levels, the last price's tag).
+// The round values of a value axis over [pane.top, pane.bottom] that get a grid line, and those
+// that get a label: none within 10 px of a value in `avoid` (reference levels, the last price's tag).
+struct AxisTicks {
+  std::vector<double> lines, labels;
+};
+AxisTicks valueTicks(const PaneRegion& pane, int ticks, double inset, const std::vector<double>& avoid);
+void paintGridLines(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
+                    const std::vector<double>& values);
+// Labels right of the plot, in the pane's format, all with the decimals that tell them apart.
+void paintAxisLabels(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
+                     std::vector<double> values);
+// Grid lines and their labels.
 void paintValueGrid(QPainter& painter, const PaintKit& kit, const ChartLayout& layout, const PaneRegion& pane,
-                    int ticks, double inset, const std::vector<double>& avoid, bool lines = true);
+                    int ticks, double inset, const std::vector<double>& avoid);
 // The maker's brand mark right-aligned at `right` in the row from `top`, as a button of its own,
 // when it keeps clear of the buttons or text that end at `occupied`.
 void paintBrandMark(QPainter& painter, const PaintKit& kit, const ChartBrand& brand, ChartLayout& layout,

@@ -24,8 +24,8 @@ constexpr IndicatorId kLineOverlays[] = {IndicatorId::sma1, IndicatorId::sma2, I
                                          IndicatorId::ema2, IndicatorId::wma,  IndicatorId::hma,  IndicatorId::vwap};
 constexpr IndicatorId kBandOverlays[] = {IndicatorId::bollinger, IndicatorId::keltner, IndicatorId::donchian};
 const QRgb kComparisonColors[7] = {0xFF1F2937, 0xFF2563EB, 0xFFE87814, 0xFF8E44AD, 0xFF0D9488, 0xFFDB2777, 0xFF65A30D};
-const QColor kDividendColor(52, 120, 246);
-const QColor kSplitColor(142, 68, 173);
+constexpr Rgb kDividendColor = 0x3478F6;
+constexpr Rgb kSplitColor = 0x8E44AD;
 
 QColor withAlpha(QColor color, int alpha) {
   color.setAlpha(alpha);
@@ -481,7 +481,8 @@ void paintEvents(QPainter& p, const PaintKit& kit, const ChartScene& scene, cons
   const QuoteSeries& s = *scene.doc->series();
   const int length = barDays(scene.doc->settings().interval);
   p.setFont(kit.axis);
-  const auto marker = [&](std::int64_t date, const QColor& color, const QString& letter) {
+  const auto marker = [&](std::int64_t date, Rgb stored, const QString& letter) {
+    const QColor color = toQColor(readableOn(stored, kit.colors[kColorBackground]));
     const long bar = eventBar(s, layout, exchangeDay(s, date), length);
     if (bar < 0) return;
     const QPointF centre(layout.barCentre(static_cast<std::size_t>(bar)), pane.bottom - 10);

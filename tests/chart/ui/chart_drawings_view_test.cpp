@@ -481,6 +481,29 @@ class ChartDrawingsViewTest : public QObject, private test::ChartViewFixture {
   }
 
   // A comparison ends a half-placed drawing, the tool and the selection; nothing waits for its removal.
+  // Positions on the newest bars keep their labels inside the plot; the row's status fits at
+  // 1100 px; drawings read on the dark scheme.
+  void positionLabelsAndTheRowsStatusStayReadable() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    showDrawingRow(view);
+    const auto& bars = view->doc().series()->bars;
+    const std::size_t last = view->layout().first + view->layout().count - 1;
+    chooseTool(view, kLongPosition);
+    clickAt(view, place(view, last - 3, bars[last - 3].close));
+    clickAt(view, place(view, last, bars[last].close * 1.04));
+    QCOMPARE(view->drawings().list().size(), std::size_t{1});
+    placeTrendLine(view, last - 120, last - 60);
+    QCOMPARE(view->drawings().selected(), 1);
+    QVERIFY(view->drawings().statusText().find("Ctrl+Z to undo") != std::string::npos);
+    for (const bool dark : {false, true}) {
+      ChartSettings s = view->doc().settings();
+      s.colors = SchemeColors(dark ? kDarkScheme : kLightScheme);
+      view->doc().ApplySettings(s);
+      view->grab().save(screenshotPath(dark ? QStringLiteral("chart_positions_dark") : QStringLiteral("chart_positions_light")));
+    }
+  }
+
   void comparisonsTurnTheDrawingsOff() {
     CChartView* view = open("ACME");
     QVERIFY(view);

@@ -23,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -374,6 +375,47 @@ class ChartViewTest : public QObject, private test::ChartViewFixture {
     QCOMPARE(quotes, 1);
     QCOMPARE(requestsFor("FIVE"), std::size_t{2});
     view->setParent(nullptr);
+  }
+
+  // What a narrow panel cannot show goes into the "»" menu; the data box keeps the close.
+  void aNarrowPanelOffersTheRestInAnOverflowMenu() {
+    CChartView* view = open("ACME");
+    QVERIFY(view);
+    view->resize(760, 560);
+    for (const bool dark : {false, true}) {
+      ChartSettings s = view->doc().settings();
+      s.colors = SchemeColors(dark ? kDarkScheme : kLightScheme);
+      view->doc().ApplySettings(s);
+      view->grab().save(screenshotPath(dark ? QStringLiteral("chart_narrow_dark") : QStringLiteral("chart_narrow_light")));
+    }
+    view->resize(600, 560);  // narrower still, whatever the fonts' widths
+    view->grab().save(screenshotPath(QStringLiteral("chart_narrower_dark")));
+    QVERIFY(regionOf(*view, kHitIndicators).rect.isEmpty());
+    QVERIFY(regionOf(*view, kHitPencil).rect.isEmpty());
+    HitRegion more;
+    for (const HitRegion& hit : view->layout().hits)
+      if (hit.kind == kHitOverflow) more = hit;
+    QVERIFY(!more.rect.isEmpty());
+    QVERIFY(more.rect.right() < regionOf(*view, kHitGear).rect.left());
+    QStringList texts;
+    test::whenMenu([&texts](QMenu* menu) {
+      for (QAction* action : menu->actions()) texts << action->text();
+      menu->grab().save(screenshotPath(QStringLiteral("chart_narrow_menu")));
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("&Drawing Tools")) {
+          menu->setActiveAction(action);
+          QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    const bool drawBar = view->doc().settings().drawBar;
+    click(view, more);
+    QVERIFY(texts.contains(QStringLiteral("I&ndicators")));
+    QVERIFY(texts.contains(QStringLiteral("&Drawing Tools")));
+    QCOMPARE(view->doc().settings().drawBar, !drawBar);
+    view->resize(1100, 720);
+    view->grab();
+    QVERIFY(!regionOf(*view, kHitPencil).rect.isEmpty());
+    for (const HitRegion& hit : view->layout().hits) QVERIFY(hit.kind != kHitOverflow);
   }
 
   void failedDownloadShowsTheCachedSeries() {
