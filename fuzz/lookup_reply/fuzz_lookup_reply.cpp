@@ -1,5 +1,6 @@
-// The lookup service's reply reader: no crash; symbols unique, normalised and without blanks,
-// names without tabs, everything valid UTF-8, never more than asked for.
+// The lookup service's reply readers: no crash; never more than asked for, everything valid
+// UTF-8. The search's symbols are unique, normalised and without blanks, its names without tabs;
+// the popup's symbols are 1 to 20 characters without blanks, markup or quotes.
 #include "model/text_decode.h"
 #include "model/text_utils.h"
 #include "symbols/lookup_reply.h"
@@ -19,6 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (m.symbol.empty() || pv::normalizeSymbol(m.symbol) != m.symbol || !seen.insert(m.symbol).second) std::abort();
       if (m.name.find('\t') != std::string::npos || !pv::isValidUtf8(m.name)) std::abort();
     }
+    for (const pv::LookupMatch& row : pv::parseSuggestionReply(body, limit)) {
+      if (row.symbol.empty() || row.symbol.size() > 20 || row.symbol.find_first_of(" \t<>\"") != std::string::npos)
+        std::abort();
+      if (row.name.find('<') != std::string::npos || !pv::isValidUtf8(row.name) || !pv::isValidUtf8(row.symbol))
+        std::abort();
+    }
+    if (pv::parseSuggestionReply(body, limit).size() > limit) std::abort();
   }
   return 0;
 }

@@ -47,6 +47,29 @@ std::vector<LookupMatch> parseLookupReply(std::string_view body, size_t maxMatch
   return matches;
 }
 
+std::vector<LookupMatch> parseSuggestionReply(std::string_view body, size_t maxRows) {
+  constexpr size_t kLongestSymbol = 20;
+  const std::string text = decodeUtf8OrAnsi(body);
+  std::vector<LookupMatch> rows;
+  std::string_view rest = text;
+  while (!rest.empty() && rows.size() < maxRows) {
+    const size_t end = rest.find_first_of("\r\n");
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    const size_t comma = line.find(',');
+    if (comma == std::string_view::npos) continue;
+    std::string symbol(trimLine(line.substr(0, comma)));
+    const std::string_view name = trimLine(line.substr(comma + 1));
+    if (symbol.empty() || symbol.size() > kLongestSymbol || symbol.find_first_of(" \t<>\"") != std::string::npos ||
+        name.find('<') != std::string_view::npos)
+      continue;
+    for (char& c : symbol)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    rows.push_back({std::move(symbol), std::string(name)});
+  }
+  return rows;
+}
+
 std::string searchStatusText(size_t matchCount, const std::string& errorText, LookupMatching matching) {
   if (!errorText.empty()) return errorText;
   if (matchCount == 0)

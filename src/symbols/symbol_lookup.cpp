@@ -80,7 +80,7 @@ std::optional<std::vector<SymbolSuggestion>> lookupSymbolsOnline(HttpClient& cli
       session.get(), symbolLookupUrl(client, query, LookupMatching::contains, true), body, kOnlineReplyLimit, status);
   if (got != HttpGetResult::ok) return std::nullopt;
   std::vector<SymbolSuggestion> rows;
-  for (LookupMatch& match : parseLookupReply(body, kOnlineMatchLimit))
+  for (LookupMatch& match : parseSuggestionReply(body, kOnlineMatchLimit))
     rows.push_back({std::move(match.symbol), std::move(match.name), false, false});
   return rows;
 }

@@ -7,7 +7,9 @@
 #include "net/local_https_server.h"
 #include "net/test_clients.h"
 #include "symbols/ui/symbol_search_dlg.h"
+#include "widgets/theme.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +75,18 @@ class SymbolSearchTest : public QObject {
                                         QString::fromUtf8("SOC|Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale")}));
     QCOMPARE(field(dialog, "symbols")->text(), QStringLiteral("GE"));
     QCOMPARE(dialog.focusWidget(), matches(dialog));
+    // The edits read larger than the dialog; the symbol column fits its longest symbol.
+    for (const char* name : {"query", "symbols"})
+      QVERIFY(QFontInfo(field(dialog, name)->font()).pixelSize() > QFontInfo(dialog.font()).pixelSize());
+    const QFontMetrics metrics(matches(dialog)->font());
+    QVERIFY(matches(dialog)->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("BRK.B")));
+    QVERIFY(matches(dialog)->columnWidth(0) < 90);
+    for (const bool dark : {false, true}) {
+      applyApplicationTheme(dark);
+      QVERIFY(test::saveScreenshot(&dialog, dark ? QStringLiteral("symbol_search_dark")
+                                                 : QStringLiteral("symbol_search_light")));
+    }
+    applyApplicationTheme(false);
 
     for (int i = 1; i < 3; ++i) matches(dialog)->topLevelItem(i)->setSelected(true);
     QCOMPARE(field(dialog, "symbols")->text(), QStringLiteral("GE, GEHC, BRK.B"));

@@ -37,6 +37,29 @@ TEST(LookupReply, StopsAtTheLimit) {
   EXPECT_TRUE(parseLookupReply("", 10).empty());
 }
 
+// The popup's rows keep the symbols as the service writes them; markup and odd symbols are skipped.
+TEST(SuggestionReply, RowsAsWrittenWithoutMarkup) {
+  const std::string body =
+      " brk.b , Berkshire Hathaway Class B\r\n"
+      "\r\n"
+      "BRK-B,Berkshire again\r"
+      "<html>,page\n"
+      "ERR,<b>error</b>\n"
+      "\"Q\",Quoted symbol\n"
+      "TWO WORDS,Blank inside\n"
+      "ABCDEFGHIJKLMNOPQRSTU,Too long\n"
+      "no comma here\n"
+      ",No symbol\n"
+      "^gspc,S&P 500, the index\n"
+      "SOC,Soci\xE9t\xE9\n";
+  const std::vector<LookupMatch> rows = parseSuggestionReply(body, 10);
+  std::vector<std::string> seen;
+  for (const LookupMatch& row : rows) seen.push_back(row.symbol + "|" + row.name);
+  EXPECT_EQ(seen, (std::vector<std::string>{"BRK.B|Berkshire Hathaway Class B", "BRK-B|Berkshire again",
+                                            "^GSPC|S&P 500, the index", "SOC|Soci\xC3\xA9t\xC3\xA9"}));
+  EXPECT_EQ(parseSuggestionReply(body, 2).size(), 2u);
+}
+
 TEST(SearchStatusText, CountsHintsAndErrors) {
   EXPECT_EQ(searchStatusText(1, "", LookupMatching::contains), "1 match. Double-click or press Enter to select.");
   EXPECT_EQ(searchStatusText(12, "", LookupMatching::startsWith), "12 matches. Double-click or press Enter to select.");

@@ -14,10 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <system_error>
 
@@ -27,6 +31,33 @@ namespace {
 constexpr long kReceiveTimeoutMs = 15000;
 const char* const kSection = "Settings";
 const char* const kContainsValue = "SymbolSearchContains";
+
+// Rows with lines between the cells, as a report list shows them.
+class GridLinesDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    // A fifth of the way from the list's background to its text reads on light and dark alike.
+    const QColor base = option.palette.color(QPalette::Base), text = option.palette.color(QPalette::Text);
+    painter->setPen(QColor((4 * base.red() + text.red()) / 5, (4 * base.green() + text.green()) / 5,
+                           (4 * base.blue() + text.blue()) / 5));
+    const QRect r = option.rect;
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->restore();
+  }
+};
+
+// The two edits read larger than the dialog: the font grows to the search edit's inner height.
+QFont enlargedEditFont(const QLineEdit& edit, const QFont& dialogFont) {
+  const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+  const int inner = edit.sizeHint().height() - 2 * frame;
+  QFont font = dialogFont;
+  font.setPixelSize(std::max(QFontMetrics(dialogFont).height(), inner - 2));
+  return font;
+}
 
 QString joinSymbols(const std::vector<std::string>& symbols) {
   QStringList texts;
@@ -69,6 +100,10 @@ CSymbolSearchDlg::CSymbolSearchDlg(std::shared_ptr<HttpClient> client, SettingsS
   m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_list->setAllColumnsShowFocus(true);
   m_list->setColumnWidth(0, 90);
+  m_list->setItemDelegate(new GridLinesDelegate(m_list));
+  const QFont editFont = enlargedEditFont(*m_query, font());
+  m_query->setFont(editFont);
+  m_symbols->setFont(editFont);
   m_list->header()->setStretchLastSection(true);
   m_list->setMinimumSize(420, 220);
 
@@ -185,6 +220,7 @@ void CSymbolSearchDlg::searchAnswered(int sequence, SymbolSearchResult result) {
   m_filling = true;
   m_list->setUpdatesEnabled(false);
   for (const LookupMatch& match : result.matches) new QTreeWidgetItem(m_list, {toQt(match.symbol), toQt(match.name)});
+  m_list->resizeColumnToContents(0);
   m_list->setUpdatesEnabled(true);
   m_filling = false;
   if (result.matches.empty()) {
