@@ -35,7 +35,9 @@ void installShippedCopies(const fs::path& dataFolder, const fs::path& programFol
     std::error_code ec;
     const fs::path target = dataFolder / name;
     if (fs::exists(target, ec)) continue;
-    for (const fs::path& folder : {programFolder, programFolder.parent_path()}) {
+    // An installed package keeps its data apart from the executables: <prefix>/share/pennyvale.
+    for (const fs::path& folder :
+         {programFolder, programFolder.parent_path(), programFolder.parent_path() / "share" / "pennyvale"}) {
       const fs::path shipped = folder / name;
       if (!fs::is_regular_file(shipped, ec)) continue;
       fs::copy_file(shipped, target, fs::copy_options::skip_existing, ec);

@@ -17,8 +17,9 @@ std::string readListedFile(const std::filesystem::path& file);
 // The directory of the files in `folder`, dated by the older file (0 when either is missing).
 std::shared_ptr<const CSymbolDirectory> loadDirectoryFiles(const std::filesystem::path& folder);
 
-// Seeds a first run: each file the data folder lacks is copied from the program's folder or
-// its parent, whichever has it first. An existing file is never overwritten.
+// Seeds a first run: each file the data folder lacks is copied from the program's folder, its
+// parent or the package's data folder beside it (../share/pennyvale), whichever has it first.
+// An existing file is never overwritten.
 void installShippedCopies(const std::filesystem::path& dataFolder, const std::filesystem::path& programFolder);
 
 }  // namespace pv

@@ -67,5 +67,22 @@ TEST(DirectoryFiles, ShippedCopiesSeedOnlyMissingFiles) {
   EXPECT_EQ(test::readFile(data / kNasdaqListedFileName), "the user's newer download");
 }
 
+// The package installs the program in <prefix>/bin and the files in <prefix>/share/pennyvale.
+TEST(DirectoryFiles, AnInstalledPackageSeedsAFirstRunOffline) {
+  test::TempFolder root;
+  const fs::path program = root / "usr" / "bin";
+  const fs::path shipped = root / "usr" / "share" / "pennyvale";
+  const fs::path data = root / "home" / "data";
+  fs::create_directories(program);
+  fs::create_directories(shipped);
+  fs::create_directories(data);
+  test::writeFile(shipped / kNasdaqListedFileName, kNasdaq);
+  test::writeFile(shipped / kOtherListedFileName, kOther);
+  installShippedCopies(data, program);
+  const std::shared_ptr<const CSymbolDirectory> directory = loadDirectoryFiles(data);
+  ASSERT_TRUE(directory);
+  EXPECT_GT(directory->size(), 0u);
+}
+
 }  // namespace
 }  // namespace pv
