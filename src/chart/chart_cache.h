@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 
 namespace pv {
 

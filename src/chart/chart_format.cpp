@@ -1,6 +1,6 @@
 #include "chart/chart_format.h"
 
-#include "chart/series_offsets.h"
+#include "model/series_offsets.h"
 #include "model/day_number.h"
 
 #include <algorithm>

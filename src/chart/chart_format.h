@@ -1,6 +1,6 @@
 #pragma once
 #include "chart/chart_settings.h"
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 
 #include <cstdint>
 #include <string>

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 #include "chart/rate_gate.h"
 #include "model/background_job.h"
 

@@ -1,7 +1,7 @@
 #include "chart/chart_window.h"
 
 #include "chart/chart_tables.h"
-#include "chart/series_offsets.h"
+#include "model/series_offsets.h"
 #include "model/day_number.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "chart/indicator_columns.h"
 
-#include "chart/quote_series.h"
-#include "chart/series_offsets.h"
+#include "model/quote_series.h"
+#include "model/series_offsets.h"
 
 namespace pv {
 

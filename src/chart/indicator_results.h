@@ -3,7 +3,7 @@
 #include "chart/indicator_params.h"
 #include "chart/indicator_result.h"
 #include "chart/indicator_table.h"
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 
 #include <array>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chart/json_reader.h"
-#include "chart/series_offsets.h"
+#include "model/series_offsets.h"
 
 namespace pv {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 #include "model/status.h"
 
 namespace pv {

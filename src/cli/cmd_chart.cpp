@@ -8,7 +8,7 @@
 #include "chart/chart_loader.h"
 #include "chart/chart_tables.h"
 #include "chart/loader_clock.h"
-#include "chart/series_offsets.h"
+#include "model/series_offsets.h"
 #include "cli/cli_args.h"
 #include "cli/cli_chart_load.h"
 #include "cli/cli_command.h"

@@ -1,7 +1,7 @@
 #include "reports/price_history.h"
 
-#include "chart/quote_series.h"
-#include "chart/series_offsets.h"
+#include "model/quote_series.h"
+#include "model/series_offsets.h"
 
 #include <algorithm>
 

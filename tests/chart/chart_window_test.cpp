@@ -3,7 +3,7 @@
 #include "chart/chart_doc.h"
 #include "chart/chart_format.h"
 #include "chart/chart_loader.h"
-#include "chart/series_offsets.h"
+#include "model/series_offsets.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "chart/indicator_blocks.h"
 #include "chart/indicator_columns.h"
 #include "chart/indicator_result.h"
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 
 #include <gtest/gtest.h>
 

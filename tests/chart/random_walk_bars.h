@@ -1,5 +1,5 @@
 #pragma once
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 
 #include <algorithm>
 #include <cstdint>

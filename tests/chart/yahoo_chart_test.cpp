@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "chart/series_offsets.h"
+#include "model/series_offsets.h"
 #include "chart/yahoo_chart.h"
 #include "support/temp_folder.h"
 

@@ -1,5 +1,5 @@
 #include "reports/price_history.h"
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 #include "reports/money_weighted_return.h"
 
 #include <gtest/gtest.h>

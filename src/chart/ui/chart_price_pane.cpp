@@ -5,7 +5,7 @@
 #include "chart/chart_format.h"
 #include "chart/chart_tables.h"
 #include "chart/indicator_results.h"
-#include "chart/series_offsets.h"
+#include "model/series_offsets.h"
 #include "chart/ui/chart_paint_kit.h"
 
 #include <QLinearGradient>

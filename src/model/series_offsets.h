@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chart/quote_series.h"
+#include "model/quote_series.h"
 
 namespace pv {
 

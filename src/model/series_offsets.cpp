@@ -1,4 +1,4 @@
-#include "chart/series_offsets.h"
+#include "model/series_offsets.h"
 
 #include <algorithm>
 #include <limits>
