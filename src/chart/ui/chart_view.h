@@ -33,6 +33,9 @@ class CChartView final : public QWidget, public ChartDocView {
 
  public:
   static constexpr int kControlId = 19489;
+  // The zoom of one wheel notch or key: in to 0.8 of the bars, out to 1.25 times as many.
+  static constexpr double kZoomIn = 0.8;
+  static constexpr double kZoomOut = 1.25;
 
   CChartView(std::unique_ptr<CChartDoc> doc, ChartDataLoader& loader, SettingsStore& settings,
              QWidget* parent = nullptr);
