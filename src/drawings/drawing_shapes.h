@@ -46,8 +46,8 @@ struct ShapeLabel {
   LabelFont font = LabelFont::kRegular;
   LabelAlign horizontal = LabelAlign::kStart;
   LabelAlign vertical = LabelAlign::kCentre;
-  // Moved sideways as far as needed to be read whole inside the plot (a label that would start
-  // left of it or run past its right edge).
+  // Moved as far as needed to be read whole inside the plot (a label that would run past one of
+  // its edges).
   bool keepInPlot = false;
   bool operator==(const ShapeLabel&) const = default;
 };

@@ -51,11 +51,13 @@ void paintLabel(QPainter& p, const ShapeLabel& label, const DrawingFonts& fonts,
   p.setFont(fonts[label.font]);
   const QRectF box = QFontMetricsF(p.font()).boundingRect(QRectF(), Qt::AlignLeft, text);
   double left = aligned(label.anchor.x, box.width(), label.horizontal);
+  double top = aligned(label.anchor.y, box.height(), label.vertical);
   if (label.keepInPlot) {
     const double margin = 3 * plot.scale;
     left = std::max(plot.left + margin, std::min(left, plot.right - margin - box.width() - 1));
+    top = std::max(plot.top + margin, std::min(top, plot.bottom - margin - box.height()));
   }
-  const QRectF at(left, aligned(label.anchor.y, box.height(), label.vertical), box.width() + 1, box.height());
+  const QRectF at(left, top, box.width() + 1, box.height());
   p.setPen(ink(label.rgb));
   p.drawText(at, Qt::AlignLeft | Qt::AlignTop, text);
 }
