@@ -9,6 +9,8 @@
 #include "dialog_driver.h"
 #include "running_app.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
@@ -53,6 +55,28 @@ class ChartPanelTest : public QObject {
     QVERIFY(again);
     QCOMPARE(again->doc().settings().style, static_cast<int>(kStyleLine));
     QCOMPARE(again->doc().symbol(), symbol);
+  }
+
+  // F5 belongs to the chart while it has the focus; elsewhere it gets quotes.
+  void f5WithTheChartFocusedRefreshesTheChartOnly() {
+    test::RunningApp run;
+    QVERIFY(run.start());
+    CChartView* view = run.frame().rightView()->chartView();
+    QVERIFY(view);
+    QAction* getQuotes = nullptr;
+    for (QAction* action : run.frame().findChildren<QAction*>())
+      if (action->shortcut() == QKeySequence(Qt::Key_F5)) getQuotes = action;
+    QVERIFY(getQuotes);
+    int triggered = 0;
+    connect(getQuotes, &QAction::triggered, [&triggered] { ++triggered; });
+    getQuotes->setEnabled(true);
+    run.frame().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&run.frame()));
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_F5);
+    QCOMPARE(triggered, 0);
+    QVERIFY(!QApplication::activeModalWidget());
   }
 };
 
