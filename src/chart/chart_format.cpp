@@ -122,7 +122,9 @@ std::vector<std::string> axisLabels(const std::vector<double>& values, AxisForma
     if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
   const auto [unit, suffix] = style == AxisFormat::volume ? volumeUnit(values) : std::make_pair(1.0, "");
   std::vector<std::string> texts(values.size());
-  for (int decimals = decimalsOf(formattedValue(largest, style)); decimals <= kMostDecimals; ++decimals) {
+  // A lone zero line reads as "0".
+  const int fewest = largest > 0 ? decimalsOf(formattedValue(largest, style)) : 0;
+  for (int decimals = fewest; decimals <= kMostDecimals; ++decimals) {
     for (std::size_t i = 0; i < values.size(); ++i)
       texts[i] = std::isnan(values[i]) ? kMissing : format("%.*f%s", decimals, values[i] / unit, suffix);
     if (neighboursDiffer(texts)) break;

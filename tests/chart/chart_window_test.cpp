@@ -161,6 +161,7 @@ TEST(ChartFormatTest, AxisLabelsAlwaysTellTheirValuesApart) {
   EXPECT_EQ(axisLabels({-1e6, 0, 1e6, 2e6}, AxisFormat::volume), (Labels{"-1.00M", "0.00M", "1.00M", "2.00M"}));
   EXPECT_EQ(axisLabels({0.5, 0.5}, AxisFormat::price).size(), 2u) << "equal values cannot differ; no endless widening";
   EXPECT_TRUE(axisLabels({}, AxisFormat::price).empty());
+  EXPECT_EQ(axisLabels({0}, AxisFormat::indicator), (Labels{"0"}));
 }
 
 TEST(ChartFormatTest, LabelsOfIndicators) {
