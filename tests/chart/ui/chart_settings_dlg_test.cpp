@@ -5,6 +5,7 @@
 #include "chart/chart_defaults.h"
 #include "chart/ui/chart_paint_kit.h"
 #include "chart_view_fixture.h"
+#include "widgets/theme.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -80,6 +81,7 @@ class ChartSettingsDlgTest : public QObject, private test::ChartViewFixture {
   // Every tab shows its names, fields and colour buttons whole: only rows may scroll.
   void everyTabFitsTheDialog() {
     for (const bool dark : {false, true}) {
+      applyApplicationTheme(dark);
       CSettingsDlg dialog(m_settings, nullptr);
       dialog.show();
       QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -97,22 +99,13 @@ class ChartSettingsDlgTest : public QObject, private test::ChartViewFixture {
                          qobject_cast<QScrollArea*>(page),
                      qPrintable(dialog.tabs()->tabText(tab)));
         if (tab == CSettingsDlg::kOverlaysTab || tab == CSettingsDlg::kPanesTab) {
-          QPalette palette = dialog.palette();
-          if (dark) {
-            palette.setColor(QPalette::Window, QColor(0x20, 0x22, 0x26));
-            palette.setColor(QPalette::WindowText, Qt::white);
-            palette.setColor(QPalette::Base, QColor(0x2A, 0x2D, 0x33));
-            palette.setColor(QPalette::Text, Qt::white);
-            palette.setColor(QPalette::Button, QColor(0x30, 0x33, 0x38));
-            palette.setColor(QPalette::ButtonText, Qt::white);
-          }
-          dialog.setPalette(palette);
           dialog.grab().save(test::screenshotPath(QStringLiteral("chart_settings_%1_%2")
                                                       .arg(dialog.tabs()->tabText(tab).toLower(),
                                                            dark ? QStringLiteral("dark") : QStringLiteral("light"))));
         }
       }
     }
+    applyApplicationTheme(false);
   }
 
   void applyToAllChartsChangesThePanelAndStaysOpen() {
