@@ -1,5 +1,6 @@
 #include "model/datastore.h"
 
+#include "model/background_save.h"
 #include "model/backup.h"
 #include "model/path_text.h"
 #include "model/portfolio_reader.h"
@@ -51,6 +52,26 @@ void clearPortfolioRefs(const Node& removed, std::vector<Alert>& alerts) {
   });
 }
 
+// Every field of every node: a snapshot that missed one would save without it.
+std::unique_ptr<Node> cloneTree(const Node& node, Node* parent) {
+  auto copy = std::make_unique<Node>();
+  copy->id = node.id;
+  copy->kind = node.kind;
+  copy->name = node.name;
+  copy->expanded = node.expanded;
+  copy->parent = parent;
+  copy->currency = node.currency;
+  copy->costMethod = node.costMethod;
+  copy->lotMethod = node.lotMethod;
+  copy->trackCash = node.trackCash;
+  copy->transactions = node.transactions;
+  copy->categories = node.categories;
+  copy->items = node.items;
+  copy->children.reserve(node.children.size());
+  for (const auto& child : node.children) copy->children.push_back(cloneTree(*child, copy.get()));
+  return copy;
+}
+
 }  // namespace
 
 DataStore::DataStore() : m_writer(writeFileAtomic) { reset(); }
@@ -62,6 +83,7 @@ void DataStore::reset() {
   m_names.clear();
   m_nextId = 100;
   m_dirty = false;
+  ++m_revision;
 }
 
 void DataStore::addDefaults() {
@@ -72,7 +94,7 @@ void DataStore::addDefaults() {
   addWatchlist("Market Indexes ETFs", {"SPY", "QQQ", "DIA", "IWM"});
   addWatchlist("Technology", {"AAPL", "MSFT", "NVDA", "GOOGL", "AMZN", "META"});
   addNode(*m_portfolios, NodeKind::portfolio, "My Portfolio");
-  m_dirty = true;
+  markDirty();
 }
 
 Status DataStore::load(const fs::path& path) {
@@ -115,15 +137,51 @@ Status DataStore::accept(PortfolioScan scan, PortfolioFileContents& contents) {
 }
 
 Status DataStore::save(SaveNotice notice) {
-  makeDailyBackup(m_path, todayDate());
-  Status result = m_writer(m_path, toJson());
+  ++m_revision;
+  if (m_saver) {
+    m_saver->submit([copy = snapshot(), ui = m_ui, alive = ReceiverGuard(m_alive), notice, this] {
+      Status written = copy->writeFile();
+      if (!written.ok())
+        postToReceiver(*ui, alive, [this, notice, written = std::move(written)] { saveFailed(notice, written); });
+    });
+    m_dirty = false;
+    return Status::success();
+  }
+  Status result = writeFile();
   if (result.ok()) {
     m_dirty = false;
     return result;
   }
+  saveFailed(notice, result);
+  return result;
+}
+
+Status DataStore::writeFile() const {
+  makeDailyBackup(m_path, todayDate());
+  return m_writer(m_path, toJson());
+}
+
+void DataStore::saveFailed(SaveNotice notice, const Status& result) {
+  markDirty();
   if (notice == SaveNotice::tellUser && m_notifier)
     m_notifier->showMessage("Your changes could not be saved:\n" + result.text, MessageIcon::error);
-  return result;
+}
+
+void DataStore::setBackgroundSaver(BackgroundSaver* saver, std::shared_ptr<UiDispatcher> ui) {
+  m_saver = saver;
+  m_ui = std::move(ui);
+}
+
+std::shared_ptr<const DataStore> DataStore::snapshot() const {
+  auto copy = std::make_shared<DataStore>();
+  copy->m_portfolios = cloneTree(*m_portfolios, nullptr);
+  copy->m_watchlists = cloneTree(*m_watchlists, nullptr);
+  copy->m_alerts = m_alerts;
+  copy->m_names = m_names;
+  copy->m_nextId = m_nextId;
+  copy->m_path = m_path;
+  copy->m_writer = m_writer;
+  return copy;
 }
 
 Node* DataStore::findNode(std::int64_t id) {
@@ -150,7 +208,7 @@ Node* DataStore::addNode(Node& parent, NodeKind kind, const std::string& name) {
   node->name = name;
   node->parent = &parent;
   parent.children.push_back(std::move(node));
-  m_dirty = true;
+  markDirty();
   return parent.children.back().get();
 }
 
@@ -160,7 +218,7 @@ bool DataStore::deleteNode(std::int64_t id) {
   clearPortfolioRefs(*node, m_alerts);
   auto& siblings = node->parent->children;
   siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == node; }));
-  m_dirty = true;
+  markDirty();
   return true;
 }
 
@@ -179,7 +237,7 @@ bool DataStore::moveNode(std::int64_t id, std::int64_t newParentId, size_t index
   index = std::min(index, target->children.size());
   owned->parent = target;
   target->children.insert(target->children.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
-  m_dirty = true;
+  markDirty();
   return true;
 }
 
@@ -202,7 +260,7 @@ std::int64_t DataStore::addTransaction(Node& portfolio, Transaction transaction)
   // gives the same result as appending and sorting stably.
   const auto at = std::upper_bound(list.begin(), list.end(), transaction, transactionBefore);
   list.insert(at, std::move(transaction));
-  m_dirty = true;
+  markDirty();
   return id;
 }
 
@@ -220,6 +278,25 @@ DataStore::FoundTransaction DataStore::findTransaction(std::int64_t id) {
   return found;
 }
 
+bool DataStore::replaceTransaction(std::int64_t id, Transaction changed) {
+  const FoundTransaction found = findTransaction(id);
+  if (!found.transaction) return false;
+  auto& list = found.portfolio->transactions;
+  const auto at = list.begin() + (found.transaction - list.data());
+  changed.id = id;
+  *at = std::move(changed);
+  // Only the stretch between the old place and the new one moves, not the whole list.
+  if (at != list.begin() && transactionBefore(*at, *(at - 1))) {
+    const auto to = std::upper_bound(list.begin(), at, *at, transactionBefore);
+    std::rotate(to, at, at + 1);
+  } else if (at + 1 != list.end() && transactionBefore(*(at + 1), *at)) {
+    const auto to = std::lower_bound(at + 1, list.end(), *at, transactionBefore);
+    std::rotate(at, at + 1, to);
+  }
+  markDirty();
+  return true;
+}
+
 bool DataStore::deleteTransaction(std::int64_t id) {
   const FoundTransaction found = findTransaction(id);
   if (!found.transaction) return false;
@@ -227,7 +304,7 @@ bool DataStore::deleteTransaction(std::int64_t id) {
   list.erase(list.begin() + (found.transaction - list.data()));
   for (Transaction& t : list)
     t.lots.erase(std::remove_if(t.lots.begin(), t.lots.end(), [&](const LotPick& p) { return p.lot == id; }), t.lots.end());
-  m_dirty = true;
+  markDirty();
   return true;
 }
 
@@ -306,7 +383,7 @@ bool DataStore::setName(const std::string& symbol, const std::string& rawName) {
   std::string& stored = m_names[symbol];
   if (!stored.empty()) return false;
   stored = name;
-  m_dirty = true;
+  markDirty();
   return true;
 }
 
