@@ -12,30 +12,25 @@
 namespace pv {
 namespace {
 
-// A symbol whose transactions differ from the ones replayed last, with its transactions now.
-struct ChangedSymbol {
-  std::string symbol;
-  std::vector<Transaction> inputs;
-};
-
 // Realized pieces and warnings come out of one replay in the order of the transactions that
 // caused them, which is (date, id).
 bool closesBefore(const RealizedLot& a, const RealizedLot& b) {
   return a.closeDate != b.closeDate ? a.closeDate < b.closeDate : a.closeTxnId < b.closeTxnId;
 }
 
+// Puts `fresh` (sorted) into `items` (sorted), after dropping the items `keep` refuses. Done in
+// place: the list keeps its memory, and fresh pages cost more than the moves.
 template <class Item, class Less, class Keep>
-std::vector<Item> mergeKept(std::vector<Item>& old, std::vector<Item>& fresh, Less less, Keep keep) {
-  std::vector<Item> merged;
-  merged.reserve(old.size() + fresh.size());
-  auto f = fresh.begin();
-  for (Item& item : old) {
-    if (!keep(item)) continue;
-    while (f != fresh.end() && less(*f, item)) merged.push_back(std::move(*f++));
-    merged.push_back(std::move(item));
+void mergeInPlace(std::vector<Item>& items, std::vector<Item>& fresh, Less less, Keep keep) {
+  std::erase_if(items, [&keep](const Item& item) { return !keep(item); });
+  size_t kept = items.size();
+  items.resize(kept + fresh.size());
+  size_t to = items.size();
+  size_t from = fresh.size();
+  while (from > 0) {
+    if (kept > 0 && less(fresh[from - 1], items[kept - 1])) items[--to] = std::move(items[--kept]);
+    else items[--to] = std::move(fresh[--from]);
   }
-  std::move(f, fresh.end(), std::back_inserter(merged));
-  return merged;
 }
 
 void collectPortfolioIds(const Node& node, std::unordered_set<std::int64_t>& ids) {
@@ -114,25 +109,25 @@ void PositionCache::replayWhole(const Node& node, PortfolioEntry& entry) {
 }
 
 void PositionCache::update(const Node& node, PortfolioEntry& entry) {
-  if (!entry.splitBySymbol || entry.method != node.lotMethod) {
+  const std::vector<Transaction>& list = node.transactions;
+  const bool fresh = !entry.splitBySymbol || entry.method != node.lotMethod;
+  if (fresh) {
     entry = PortfolioEntry{};
     entry.method = node.lotMethod;
     entry.splitBySymbol = true;
   }
 
-  // One pass compares each symbol's transactions with those replayed last and redoes the cash
-  // sums in the order a whole replay adds them, so they come out bit for bit the same.
-  struct Scan {
-    const std::vector<Transaction>* replayed = nullptr;
-    size_t matched = 0;
-    bool changed = false;
-    std::vector<Transaction> inputs;
-  };
-  std::unordered_map<std::string_view, Scan> scans;
-  scans.reserve(entry.replayed.size() + 8);
-  for (const auto& [symbol, inputs] : entry.replayed) scans[symbol].replayed = &inputs;
+  // An edit changes one stretch of the list: whatever lies before and after it is the same.
+  const std::vector<Transaction>& was = entry.replayed;
+  size_t before = 0;
+  while (before < list.size() && before < was.size() && list[before] == was[before]) ++before;
+  size_t after = 0;
+  while (after < list.size() - before && after < was.size() - before &&
+         list[list.size() - 1 - after] == was[was.size() - 1 - after])
+    ++after;
+  if (!fresh && before == list.size() && before == was.size()) return;  // nothing changed
+
   double cash = 0, interest = 0, netDeposits = 0;
-  const std::vector<Transaction>& list = node.transactions;
   for (size_t i = 0; i < list.size(); ++i) {
     const Transaction& t = list[i];
     if (i > 0 && transactionBefore(t, list[i - 1])) {
@@ -143,73 +138,93 @@ void PositionCache::update(const Node& node, PortfolioEntry& entry) {
     cash += cashEffect(t);
     if (t.type == TransactionType::deposit) netDeposits += std::fabs(t.amount);
     if (t.type == TransactionType::withdrawal) netDeposits -= std::fabs(t.amount);
-    if (t.symbol.empty()) {
-      if (t.type == TransactionType::interest) interest += t.amount;
+    if (t.symbol.empty() && t.type == TransactionType::interest) interest += t.amount;
+  }
+  entry.result.cash = cash;
+  entry.result.interest = interest;
+  entry.result.netDeposits = netDeposits;
+
+  std::vector<std::string> symbols;
+  const auto note = [&symbols](const Transaction& t) {
+    if (!t.symbol.empty()) symbols.push_back(t.symbol);
+  };
+  // Inside the stretch, transactions of other symbols only shift when one moves across them:
+  // what stays equal, id for id, needs no replay.
+  std::unordered_map<std::int64_t, const Transaction*> old;
+  old.reserve(was.size() - after - before);
+  for (size_t i = before; i < was.size() - after; ++i) old.emplace(was[i].id, &was[i]);
+  for (size_t i = before; i < list.size() - after; ++i) {
+    const auto same = old.find(list[i].id);
+    if (same != old.end() && *same->second == list[i]) {
+      old.erase(same);
       continue;
     }
-    Scan& scan = scans[t.symbol];
-    if (!scan.changed) {
-      if (scan.replayed && scan.matched < scan.replayed->size() && (*scan.replayed)[scan.matched] == t) {
-        ++scan.matched;
-        continue;
-      }
-      scan.changed = true;
-      if (scan.replayed) scan.inputs.assign(scan.replayed->begin(), scan.replayed->begin() + scan.matched);
-    }
-    scan.inputs.push_back(t);
+    note(list[i]);
   }
+  for (const auto& [id, t] : old) note(*t);
+  std::sort(symbols.begin(), symbols.end());
+  symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
+  replaySymbols(node, entry, symbols);
 
-  std::vector<ChangedSymbol> changed;
-  for (auto& [symbol, scan] : scans) {
-    if (!scan.changed) {
-      if (!scan.replayed || scan.matched == scan.replayed->size()) continue;
-      scan.inputs.assign(scan.replayed->begin(), scan.replayed->begin() + scan.matched);
-    }
-    changed.push_back({std::string(symbol), std::move(scan.inputs)});
+  std::vector<Transaction>& kept = entry.replayed;
+  if (list.size() == kept.size()) {
+    std::copy(list.begin() + before, list.end() - after, kept.begin() + before);
+  } else {
+    kept.erase(kept.begin() + before, kept.end() - after);
+    kept.insert(kept.begin() + before, list.begin() + before, list.end() - after);
   }
-  scans.clear();  // its keys may point into the entries changed below
+  entry.version = m_nextVersion++;
+}
+
+void PositionCache::replaySymbols(const Node& node, PortfolioEntry& entry, const std::vector<std::string>& symbols) {
+  if (symbols.empty()) return;
+  // Each symbol's transactions in list order; a few symbols are matched directly, many through
+  // a table.
+  std::vector<std::vector<const Transaction*>> inputs(symbols.size());
+  const auto indexOf = [&symbols](const std::string& symbol) -> size_t {
+    const auto at = std::lower_bound(symbols.begin(), symbols.end(), symbol);
+    return at != symbols.end() && *at == symbol ? static_cast<size_t>(at - symbols.begin()) : symbols.size();
+  };
+  std::unordered_map<std::string_view, size_t> table;
+  if (symbols.size() > 8)
+    for (size_t i = 0; i < symbols.size(); ++i) table.emplace(symbols[i], i);
+  for (const Transaction& t : node.transactions) {
+    if (t.symbol.empty()) continue;
+    size_t at = symbols.size();
+    if (table.empty()) {
+      at = indexOf(t.symbol);
+    } else if (const auto found = table.find(t.symbol); found != table.end()) {
+      at = found->second;
+    }
+    if (at < symbols.size()) inputs[at].push_back(&t);
+  }
 
   PortfolioResult& result = entry.result;
-  const bool sumsMoved = cash != result.cash || interest != result.interest || netDeposits != result.netDeposits;
-  result.cash = cash;
-  result.interest = interest;
-  result.netDeposits = netDeposits;
-  if (changed.empty()) {
-    if (sumsMoved || entry.version == 0) entry.version = m_nextVersion++;
-    return;
-  }
-  std::sort(changed.begin(), changed.end(), [](const ChangedSymbol& a, const ChangedSymbol& b) { return a.symbol < b.symbol; });
-
-  std::vector<RealizedLot> pieces;
   PortfolioResult fresh;  // the replays below write their pieces and warnings here
   std::vector<WarningOrigin> origins;
-  for (ChangedSymbol& c : changed) {
-    if (c.inputs.empty()) {
-      entry.replayed.erase(c.symbol);
-      result.positions.erase(c.symbol);
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    const std::string& symbol = symbols[i];
+    if (inputs[i].empty()) {
+      result.positions.erase(symbol);
       continue;
     }
-    std::vector<Transaction>& inputs = entry.replayed[c.symbol];
-    inputs = std::move(c.inputs);
     PositionRules rules(fresh, node.lotMethod, node.id);
     OpenPosition open;
-    open.position.symbol = c.symbol;
-    for (const Transaction& t : inputs) {
+    open.position.symbol = symbol;
+    for (const Transaction* t : inputs[i]) {
       const size_t warned = fresh.warnings.size();
-      rules.apply(open, t);
-      for (size_t w = warned; w < fresh.warnings.size(); ++w) origins.push_back({t.date, t.id, c.symbol});
+      rules.apply(open, *t);
+      for (size_t w = warned; w < fresh.warnings.size(); ++w) origins.push_back({t->date, t->id, symbol});
     }
-    result.positions[c.symbol] = std::move(open.position);
+    result.positions[symbol] = std::move(open.position);
   }
 
-  std::vector<std::string_view> replayedAgain;
-  for (const ChangedSymbol& c : changed) replayedAgain.push_back(c.symbol);
-  const auto unchanged = [&replayedAgain](const std::string& symbol) {
-    return !std::binary_search(replayedAgain.begin(), replayedAgain.end(), std::string_view(symbol));
+  const auto unchanged = [&symbols](const std::string& symbol) {
+    return !std::binary_search(symbols.begin(), symbols.end(), symbol);
   };
   std::stable_sort(fresh.realized.begin(), fresh.realized.end(), closesBefore);
-  result.realized = mergeKept(result.realized, fresh.realized, closesBefore,
-                              [&](const RealizedLot& piece) { return unchanged(piece.symbol); });
+  mergeInPlace(result.realized, fresh.realized, closesBefore,
+               [&](const RealizedLot& piece) { return unchanged(piece.symbol); });
 
   // Warnings travel with their origins; both lists are merged as one.
   struct Warning {
@@ -228,15 +243,13 @@ void PositionCache::update(const Node& node, PortfolioEntry& entry) {
   std::vector<Warning> oldWarnings = paired(result.warnings, entry.warningOrigins);
   std::vector<Warning> newWarnings = paired(fresh.warnings, origins);
   std::stable_sort(newWarnings.begin(), newWarnings.end(), warnsBefore);
-  std::vector<Warning> warnings = mergeKept(oldWarnings, newWarnings, warnsBefore,
-                                            [&](const Warning& w) { return unchanged(w.origin.symbol); });
+  mergeInPlace(oldWarnings, newWarnings, warnsBefore, [&](const Warning& w) { return unchanged(w.origin.symbol); });
   result.warnings.clear();
   entry.warningOrigins.clear();
-  for (Warning& w : warnings) {
+  for (Warning& w : oldWarnings) {
     result.warnings.push_back(std::move(w.text));
     entry.warningOrigins.push_back(std::move(w.origin));
   }
-  entry.version = m_nextVersion++;
 }
 
 }  // namespace pv

@@ -3,7 +3,6 @@
 #include "model/records.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,11 +12,11 @@ namespace pv {
 class DataStore;
 
 // Keeps the replay of every portfolio between changes, so that after an edit only the symbols
-// whose transactions changed are replayed again; the cash sums are cheap and always redone.
+// whose transactions changed are replayed again, and the cash sums redone.
 // What it gives equals computeNode's result for the same node, order of realized pieces and
-// warnings included. A change is noticed by comparing each symbol's transactions with the ones
-// replayed last, once per store revision, so no edit can slip past it as long as the store's
-// revision moves (every change is saved or marked dirty).
+// warnings included. A change is found by comparing the list with a copy of the one replayed
+// last, once per store revision, so no edit can slip past it as long as the store's revision
+// moves (every change is saved or marked dirty).
 class PositionCache {
  public:
   explicit PositionCache(const DataStore& store) : m_store(store) {}
@@ -36,7 +35,7 @@ class PositionCache {
   struct PortfolioEntry {
     LotMethod method = LotMethod::fifo;
     bool splitBySymbol = false;  // false: `result` came from a whole replay
-    std::map<std::string, std::vector<Transaction>, std::less<>> replayed;  // each symbol's inputs
+    std::vector<Transaction> replayed;  // the list as it was replayed
     PortfolioResult result;
     std::vector<WarningOrigin> warningOrigins;  // one per warning in `result`
     std::uint64_t version = 0;
@@ -57,6 +56,8 @@ class PositionCache {
   Found portfolio(const Node& node);
   Found group(const Node& node);
   void update(const Node& node, PortfolioEntry& entry);
+  // Replays the given symbols (sorted) of the list again and puts their results in place.
+  void replaySymbols(const Node& node, PortfolioEntry& entry, const std::vector<std::string>& symbols);
   void replayWhole(const Node& node, PortfolioEntry& entry);
   void startPass();
 

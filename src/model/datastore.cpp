@@ -10,6 +10,7 @@
 #include "model/user_notifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace pv {
@@ -52,24 +53,26 @@ void clearPortfolioRefs(const Node& removed, std::vector<Alert>& alerts) {
   });
 }
 
-// Every field of every node: a snapshot that missed one would save without it.
-std::unique_ptr<Node> cloneTree(const Node& node, Node* parent) {
-  auto copy = std::make_unique<Node>();
-  copy->id = node.id;
-  copy->kind = node.kind;
-  copy->name = node.name;
-  copy->expanded = node.expanded;
-  copy->parent = parent;
-  copy->currency = node.currency;
-  copy->costMethod = node.costMethod;
-  copy->lotMethod = node.lotMethod;
-  copy->trackCash = node.trackCash;
-  copy->transactions = node.transactions;
-  copy->categories = node.categories;
-  copy->items = node.items;
-  copy->children.reserve(node.children.size());
-  for (const auto& child : node.children) copy->children.push_back(cloneTree(*child, copy.get()));
-  return copy;
+// Every field of every node: a snapshot that missed one would save without it. Assigning
+// over an earlier copy reuses its memory, which is most of the cost of a copy.
+void copyTree(const Node& from, Node& to, Node* parent) {
+  to.id = from.id;
+  to.kind = from.kind;
+  to.name = from.name;
+  to.expanded = from.expanded;
+  to.parent = parent;
+  to.currency = from.currency;
+  to.costMethod = from.costMethod;
+  to.lotMethod = from.lotMethod;
+  to.trackCash = from.trackCash;
+  to.transactions = from.transactions;
+  to.categories = from.categories;
+  to.items = from.items;
+  to.children.resize(from.children.size());
+  for (size_t i = 0; i < from.children.size(); ++i) {
+    if (!to.children[i]) to.children[i] = std::make_unique<Node>();
+    copyTree(*from.children[i], *to.children[i], &to);
+  }
 }
 
 }  // namespace
@@ -172,16 +175,24 @@ void DataStore::setBackgroundSaver(BackgroundSaver* saver, std::shared_ptr<UiDis
   m_ui = std::move(ui);
 }
 
-std::shared_ptr<const DataStore> DataStore::snapshot() const {
-  auto copy = std::make_shared<DataStore>();
-  copy->m_portfolios = cloneTree(*m_portfolios, nullptr);
-  copy->m_watchlists = cloneTree(*m_watchlists, nullptr);
+std::shared_ptr<const DataStore> DataStore::snapshot() {
+  // The writer lets go of a snapshot when it has written it; then it is only ours to reuse. At
+  // most two are held there (one written, one waiting), so three always leave one free.
+  auto free = std::find_if(m_snapshots.begin(), m_snapshots.end(), [](const auto& s) { return s.use_count() == 1; });
+  if (free == m_snapshots.end()) {
+    m_snapshots.push_back(std::make_shared<DataStore>());
+    free = m_snapshots.end() - 1;
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);  // pairs with the writer's release of it
+  DataStore* copy = free->get();
+  copyTree(*m_portfolios, *copy->m_portfolios, nullptr);
+  copyTree(*m_watchlists, *copy->m_watchlists, nullptr);
   copy->m_alerts = m_alerts;
   copy->m_names = m_names;
   copy->m_nextId = m_nextId;
   copy->m_path = m_path;
   copy->m_writer = m_writer;
-  return copy;
+  return *free;
 }
 
 Node* DataStore::findNode(std::int64_t id) {

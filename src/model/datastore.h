@@ -107,7 +107,7 @@ class DataStore {
   // Takes what a scan of a file read; on failure nothing changes.
   Status accept(PortfolioScan scan, PortfolioFileContents& contents);
   // A copy of everything a save writes, for a write on another thread.
-  std::shared_ptr<const DataStore> snapshot() const;
+  std::shared_ptr<const DataStore> snapshot();
   Status writeFile() const;
   void saveFailed(SaveNotice notice, const Status& result);
   friend class PortfolioReader;
@@ -126,6 +126,7 @@ class DataStore {
   FileWriter m_writer;
   BackgroundSaver* m_saver = nullptr;
   std::shared_ptr<UiDispatcher> m_ui;
+  std::vector<std::shared_ptr<DataStore>> m_snapshots;  // handed to the writer, kept for reuse
   ReceiverToken m_alive = makeReceiverToken();  // failures of saves are dropped once the store is gone
 };
 
