@@ -1,15 +1,21 @@
 // The window's own costs next to the core work under them, in one run:
 // - the rows of a 1,000-holding group and the list's model reset, next to the bare replay;
 // - start-up with a 100,000-transaction file until the window is painted, next to loading it;
-// - the Gain / Loss report window over 100,000 transactions until painted, next to their replay.
+// - the Gain / Loss report window over 100,000 transactions until painted, next to their replay;
+// - an edit of a 100,000-transaction portfolio until the list shows it, with the kept replays
+//   and the background save, next to the whole replay and the save on the window's thread.
 // Run with QT_QPA_PLATFORM=offscreen (set here when nothing else is).
 #include "accounting/holding_rows.h"
+#include "accounting/position_cache.h"
 #include "accounting/position_engine.h"
 #include "app/main_frame.h"
 #include "app/portfolio_app.h"
 #include "app/quote_list.h"
+#include "history_generator.h"
 #include "model/app_settings.h"
+#include "model/background_save.h"
 #include "model/datastore.h"
+#include "model/queued_ui_dispatcher.h"
 #include "model/settings_store.h"
 #include "platform/memory_tuning.h"
 #include "reports/ui/report_dlg.h"
@@ -162,8 +168,72 @@ void BM_GainLossWindowLargeGroup(benchmark::State& state) {
   }
 }
 
+// Adds a sale, edits it, deletes it, in turn; each change is saved and shown as the main window
+// does: the list's rows and the status bar's totals, painted. Arg 1 keeps the replays and
+// saves in the background; Arg 0 is the whole replay and the save on this thread.
+void BM_EditShowsList(benchmark::State& state) {
+  const bool kept = state.range(0) == 1;
+  const fs::path folder = fs::temp_directory_path() / "pennyvale-bench-edit";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  pv::DataStore store;
+  store.setFilePath(folder / "portfolios.json");
+  pv::Node& portfolio = *store.addNode(store.portfolios(), pv::NodeKind::portfolio, "Trading");
+  portfolio.transactions = pv::bench::generateHistory({100000, 500, 42, 1000, false});
+  pv::QuoteTable quotes;
+  for (size_t s = 0; s < 500; ++s) {
+    pv::Quote q;
+    q.last = 20 + static_cast<double>(s % 250);
+    quotes.set(pv::bench::symbolName(s), q);
+  }
+  pv::PositionCache cache(store);
+  pv::BackgroundSaver saver;
+  if (kept) store.setBackgroundSaver(&saver, std::make_shared<pv::QueuedUiDispatcher>());
+  pv::MemorySettingsStore settings;
+  pv::AppSettings appSettings;
+  pv::CQuoteList list(store, quotes, settings, appSettings);
+  list.setPositions(kept ? &cache : nullptr);
+  list.resize(1000, 700);
+  list.show();
+  list.showNode(portfolio.id);
+  pv::nodeSummary(store, portfolio, quotes, kept ? &cache : nullptr);
+
+  std::int64_t added = 0;
+  int step = 0;
+  for (auto _ : state) {
+    switch (step++ % 3) {
+      case 0: {
+        pv::Transaction sale;
+        sale.type = pv::TransactionType::sell;
+        sale.date = pv::makeDate(2015, 6, 1);
+        sale.symbol = pv::bench::symbolName(7);
+        sale.shares = 1;
+        sale.price = 50;
+        added = store.addTransaction(portfolio, sale);
+        break;
+      }
+      case 1: {
+        pv::Transaction changed = *store.findTransaction(added).transaction;
+        changed.shares = 2;
+        changed.date = pv::makeDate(2016, 2, 1);
+        store.replaceTransaction(added, changed);
+        break;
+      }
+      default:
+        store.deleteTransaction(added);
+    }
+    store.save(pv::SaveNotice::tellUser);
+    list.showNode(portfolio.id);
+    benchmark::DoNotOptimize(pv::nodeSummary(store, portfolio, quotes, kept ? &cache : nullptr));
+    list.repaint();
+  }
+  saver.finish();
+  fs::remove_all(folder);
+}
+
 }  // namespace
 
+BENCHMARK(BM_EditShowsList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_ComputeGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListRowsAndModelReset)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "accounting/holding_rows.h"
 
 #include "accounting/node_traits.h"
+#include "accounting/position_cache.h"
 #include "accounting/position_engine.h"
 #include "accounting/row_values.h"
 #include "model/app_settings.h"
@@ -95,8 +96,9 @@ std::vector<ListRow> withLotRows(std::vector<ListRow> holdings, const PortfolioR
 }
 
 std::vector<ListRow> portfolioRows(const DataStore& store, const Node& node, const QuoteTable& quotes,
-                                   const RowOptions& options) {
-  const PortfolioResult r = computeNode(node);
+                                   const RowOptions& options, PositionCache* positions) {
+  PortfolioResult computed;
+  const PortfolioResult& r = nodeResult(positions, node, computed);
   const CostMethod method = effectiveCostMethod(store, node);
   const bool trackCash = effectiveTrackCash(store, node);
   const double cashBalance = trackCash ? trackedCash(store, node) : 0.0;
@@ -199,9 +201,9 @@ RowOptions RowOptions::fromSettings(const AppSettings& settings, std::set<std::s
 }
 
 std::vector<ListRow> buildRows(const DataStore& store, const Node& node, const QuoteTable& quotes,
-                               const RowOptions& options) {
+                               const RowOptions& options, PositionCache* positions) {
   return inWatchlistTree(store, node) ? watchRows(store, node, quotes, options)
-                                      : portfolioRows(store, node, quotes, options);
+                                      : portfolioRows(store, node, quotes, options, positions);
 }
 
 }  // namespace pv

@@ -1,6 +1,7 @@
 #include "accounting/holding_rows.h"
 
 #include "accounting/node_traits.h"
+#include "accounting/position_cache.h"
 #include "accounting/position_engine.h"
 #include "model/datastore.h"
 #include "model/quote.h"
@@ -39,8 +40,10 @@ void watchSummary(const Node& node, const QuoteTable& quotes, NodeSummary& s) {
   s.avgWatchPct = s.watchCount > 0 ? watchSum / s.watchCount : 0.0;
 }
 
-void portfolioSummary(const DataStore& store, const Node& node, const QuoteTable& quotes, NodeSummary& s) {
-  const PortfolioResult r = computeNode(node);
+void portfolioSummary(const DataStore& store, const Node& node, const QuoteTable& quotes, PositionCache* positions,
+                      NodeSummary& s) {
+  PortfolioResult computed;
+  const PortfolioResult& r = nodeResult(positions, node, computed);
   const bool average = effectiveCostMethod(store, node) == CostMethod::average;
   for (const auto& [symbol, p] : r.positions) {
     s.realized += average ? p.realizedAvg : p.realizedLots;
@@ -72,13 +75,13 @@ void portfolioSummary(const DataStore& store, const Node& node, const QuoteTable
 
 }  // namespace
 
-NodeSummary nodeSummary(const DataStore& store, const Node& node, const QuoteTable& quotes) {
+NodeSummary nodeSummary(const DataStore& store, const Node& node, const QuoteTable& quotes, PositionCache* positions) {
   NodeSummary s;
   s.isWatch = inWatchlistTree(store, node);
   if (s.isWatch)
     watchSummary(node, quotes, s);
   else
-    portfolioSummary(store, node, quotes, s);
+    portfolioSummary(store, node, quotes, positions, s);
   return s;
 }
 

@@ -95,20 +95,23 @@ PortfolioResult computeNode(const Node& node) {
   if (node.kind == NodeKind::portfolio) return computePortfolio(node, 0);
   PortfolioResult result;
   if (node.kind == NodeKind::watchlist) return result;
-  bool empty = true;
+  bool first = true;
   for (const auto& child : node.children) {
     if (child->kind == NodeKind::watchlist) continue;
-    PortfolioResult part = computeNode(*child);
-    if (empty) {
-      // The same as merging into an empty result, without copying.
-      result = std::move(part);
-      for (auto& entry : result.positions) sortLotsByDate(entry.second);
-      empty = false;
-    } else {
-      mergeResult(result, part);
-    }
+    addChildResult(result, first, computeNode(*child));
+    first = false;
   }
   return result;
+}
+
+void addChildResult(PortfolioResult& group, bool first, PortfolioResult child) {
+  if (!first) {
+    mergeResult(group, child);
+    return;
+  }
+  // The same as merging into an empty result, without copying.
+  group = std::move(child);
+  for (auto& entry : group.positions) sortLotsByDate(entry.second);
 }
 
 void mergeResult(PortfolioResult& target, const PortfolioResult& source) {

@@ -7,6 +7,7 @@ struct AppSettings;
 class BackgroundWork;
 class DataStore;
 class HttpClient;
+class PositionCache;
 class QtUserNotifier;
 class QuoteTable;
 class SettingsStore;
@@ -23,6 +24,7 @@ struct AppContext {
   std::shared_ptr<HttpClient> http;
   bool firstRun = false;
   SignupManager* signup = nullptr;  // the newsletter; none in windows tested alone
+  PositionCache* positions = nullptr;  // kept replays; without it every view replays afresh
 };
 
 }  // namespace pv

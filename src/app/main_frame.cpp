@@ -77,6 +77,7 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
   m_tree = new CNavTree(context.store, m_splitter);
   m_right = new CRightView(context.settings, m_splitter);
   m_list = new CQuoteList(context.store, context.quotes, context.settings, context.appSettings, m_right);
+  m_list->setPositions(context.positions);
   m_right->setList(m_list, [this] { return m_list->selectedSymbol(); });
   m_right->setTradesProvider([this](const std::string& symbol) {
     std::vector<TradeMark> trades = tradesForSymbol(m_context.store, selectedNode(), symbol);
@@ -88,7 +89,7 @@ CMainFrame::CMainFrame(AppContext& context, QWidget* parent) : QMainWindow(paren
     return trades;
   });
   m_tree->setPercentsProvider(
-      [this](const Node& node) { return nodePercents(nodeSummary(m_context.store, node, m_context.quotes)); });
+      [this](const Node& node) { return nodePercents(nodeSummary(m_context.store, node, m_context.quotes, m_context.positions)); });
   m_tree->setFiredAlertTest([this](const Node& node) { return hasFiredAlert(m_context.store, node); });
   m_splitter->addWidget(m_tree);
   m_splitter->addWidget(m_right);
@@ -246,7 +247,7 @@ void CMainFrame::refreshAll(ViewRefresh what) {
 
 void CMainFrame::refreshStatusBar() {
   const Node* node = selectedNode();
-  setStatusText(1, node ? toQt(summaryStatusText(nodeSummary(m_context.store, *node, m_context.quotes))) : QString());
+  setStatusText(1, node ? toQt(summaryStatusText(nodeSummary(m_context.store, *node, m_context.quotes, m_context.positions))) : QString());
   const QString& updated = m_updater->lastUpdateText();
   setStatusText(2, updated.isEmpty() ? QStringLiteral("Quotes: not updated") : QStringLiteral("Quotes ") + updated);
 }

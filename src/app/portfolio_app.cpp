@@ -71,6 +71,8 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   m_appSettings.load(m_settings);
   m_store.setNotifier(&m_notifier);
   m_firstRun = loadAtStartup(m_store, portfolioFilePath(), &m_notifier);
+  m_saver = std::make_unique<BackgroundSaver>();
+  m_store.setBackgroundSaver(m_saver.get(), std::make_shared<QtUiDispatcher>(this));
 #ifdef Q_OS_WIN
   // Come back after an update or a reboot, but not after a crash or a hang.
   RegisterApplicationRestart(L"", RESTART_NO_CRASH | RESTART_NO_HANG);
@@ -88,7 +90,8 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   loadSignup();
 
   m_context = std::make_unique<AppContext>(
-      AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_work, m_http, m_firstRun, m_signup.get()});
+      AppContext{m_store, m_settings, m_appSettings, m_notifier, m_quotes, m_work, m_http, m_firstRun, m_signup.get(),
+                 &m_positions});
   m_frame = std::make_unique<CMainFrame>(*m_context);
   m_signup->startWorker();
   m_notifier.setOwner(m_frame.get());
@@ -97,6 +100,7 @@ bool CPortfolioApp::start(const QStringList& arguments) {
   // Logging off or shutting down the system: keep what is unsaved.
   connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
     if (m_store.dirty()) m_store.save(SaveNotice::quiet);
+    finishSaves();
   });
 
   m_frame->restoreAndShow();
@@ -175,6 +179,11 @@ void CPortfolioApp::exit() {
   m_work.requestShutdown();
   m_work.waitUntilIdle(std::chrono::milliseconds(2000));
   if (m_store.dirty()) m_store.save(SaveNotice::quiet);
+  finishSaves();
+}
+
+void CPortfolioApp::finishSaves() {
+  if (m_saver) m_saver->finish();
 }
 
 }  // namespace pv

@@ -1,7 +1,9 @@
 #pragma once
+#include "accounting/position_cache.h"
 #include "app/app_context.h"
 #include "model/app_settings.h"
 #include "model/background_job.h"
+#include "model/background_save.h"
 #include "model/background_work.h"
 #include "model/datastore.h"
 #include "model/quote.h"
@@ -40,6 +42,8 @@ class CPortfolioApp final : public QObject {
   // False when another instance runs (it was asked to come forward) or no window could be made.
   bool start(const QStringList& arguments);
   void exit();
+  // Returns once every save handed to the background has been written.
+  void finishSaves();
 
   CMainFrame* mainFrame() const { return m_frame.get(); }
   QWidget* splash() const;
@@ -65,6 +69,9 @@ class CPortfolioApp final : public QObject {
   SettingsStore& m_settings;
   AppSettings m_appSettings;
   DataStore m_store;
+  PositionCache m_positions{m_store};
+  // After the store, so that it goes first: its last save ends while the store still lives.
+  std::unique_ptr<BackgroundSaver> m_saver;
   QuoteTable m_quotes;
   BackgroundWork m_work;
   std::shared_ptr<HttpClient> m_http;

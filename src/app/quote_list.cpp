@@ -157,7 +157,7 @@ void CQuoteList::refresh() {
 
   std::vector<ListRow> rows;
   if (const Node* node = m_store.findNode(m_nodeId))
-    rows = buildRows(m_store, *node, m_quotes, RowOptions::fromSettings(m_appSettings, m_expanded));
+    rows = buildRows(m_store, *node, m_quotes, RowOptions::fromSettings(m_appSettings, m_expanded), m_positions);
   if (m_sortColumn >= 0) sortRows(rows, mode(), m_sortColumn, m_sortAscending);
 
   m_model->setRows(withoutCollapsed(std::move(rows), m_collapsedCategories), mode());

@@ -11,6 +11,7 @@
 namespace pv {
 
 class DataStore;
+class PositionCache;
 class QuoteTable;
 class SettingsStore;
 struct AppSettings;
@@ -25,6 +26,8 @@ class CQuoteList final : public QTableView {
              QWidget* parent = nullptr);
   ~CQuoteList() override;
 
+  // Rows take their positions from `positions` from now on (none: a replay per refresh).
+  void setPositions(PositionCache* positions) { m_positions = positions; }
   void showNode(std::int64_t id);
   // Rebuilds the rows of the shown node in place, keeping the focused row and the scroll position.
   void refresh();
@@ -71,6 +74,7 @@ class CQuoteList final : public QTableView {
 
   DataStore& m_store;
   const QuoteTable& m_quotes;
+  PositionCache* m_positions = nullptr;
   SettingsStore& m_settings;
   const AppSettings& m_appSettings;
   std::function<bool(int)> m_available;

@@ -3,8 +3,6 @@
 #include "app/transaction_dlg.h"
 #include "model/datastore.h"
 
-#include <algorithm>
-
 namespace pv {
 
 std::optional<Transaction> enterNewTransaction(DataStore& store, const Transaction& draft, std::int64_t portfolioId,
@@ -24,10 +22,7 @@ bool editStoredTransaction(DataStore& store, std::int64_t transactionId, QWidget
   if (!found.transaction) return false;
   CTransactionDlg dialog(store, *found.transaction, found.portfolio->id, false, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  *found.transaction = dialog.resultTransaction();
-  auto& list = found.portfolio->transactions;
-  std::stable_sort(list.begin(), list.end(), transactionBefore);
-  store.markDirty();
+  store.replaceTransaction(transactionId, dialog.resultTransaction());
   store.save(SaveNotice::tellUser);
   return true;
 }

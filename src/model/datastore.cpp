@@ -1,5 +1,6 @@
 #include "model/datastore.h"
 
+#include "model/background_save.h"
 #include "model/backup.h"
 #include "model/path_text.h"
 #include "model/portfolio_reader.h"
@@ -9,6 +10,7 @@
 #include "model/user_notifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace pv {
@@ -51,6 +53,28 @@ void clearPortfolioRefs(const Node& removed, std::vector<Alert>& alerts) {
   });
 }
 
+// Every field of every node: a snapshot that missed one would save without it. Assigning
+// over an earlier copy reuses its memory, which is most of the cost of a copy.
+void copyTree(const Node& from, Node& to, Node* parent) {
+  to.id = from.id;
+  to.kind = from.kind;
+  to.name = from.name;
+  to.expanded = from.expanded;
+  to.parent = parent;
+  to.currency = from.currency;
+  to.costMethod = from.costMethod;
+  to.lotMethod = from.lotMethod;
+  to.trackCash = from.trackCash;
+  to.transactions = from.transactions;
+  to.categories = from.categories;
+  to.items = from.items;
+  to.children.resize(from.children.size());
+  for (size_t i = 0; i < from.children.size(); ++i) {
+    if (!to.children[i]) to.children[i] = std::make_unique<Node>();
+    copyTree(*from.children[i], *to.children[i], &to);
+  }
+}
+
 }  // namespace
 
 DataStore::DataStore() : m_writer(writeFileAtomic) { reset(); }
@@ -62,6 +86,7 @@ void DataStore::reset() {
   m_names.clear();
   m_nextId = 100;
   m_dirty = false;
+  ++m_revision;
 }
 
 void DataStore::addDefaults() {
@@ -72,7 +97,7 @@ void DataStore::addDefaults() {
   addWatchlist("Market Indexes ETFs", {"SPY", "QQQ", "DIA", "IWM"});
   addWatchlist("Technology", {"AAPL", "MSFT", "NVDA", "GOOGL", "AMZN", "META"});
   addNode(*m_portfolios, NodeKind::portfolio, "My Portfolio");
-  m_dirty = true;
+  markDirty();
 }
 
 Status DataStore::load(const fs::path& path) {
@@ -115,15 +140,59 @@ Status DataStore::accept(PortfolioScan scan, PortfolioFileContents& contents) {
 }
 
 Status DataStore::save(SaveNotice notice) {
-  makeDailyBackup(m_path, todayDate());
-  Status result = m_writer(m_path, toJson());
+  ++m_revision;
+  if (m_saver) {
+    m_saver->submit([copy = snapshot(), ui = m_ui, alive = ReceiverGuard(m_alive), notice, this] {
+      Status written = copy->writeFile();
+      if (!written.ok())
+        postToReceiver(*ui, alive, [this, notice, written = std::move(written)] { saveFailed(notice, written); });
+    });
+    m_dirty = false;
+    return Status::success();
+  }
+  Status result = writeFile();
   if (result.ok()) {
     m_dirty = false;
     return result;
   }
+  saveFailed(notice, result);
+  return result;
+}
+
+Status DataStore::writeFile() const {
+  makeDailyBackup(m_path, todayDate());
+  return m_writer(m_path, toJson());
+}
+
+void DataStore::saveFailed(SaveNotice notice, const Status& result) {
+  markDirty();
   if (notice == SaveNotice::tellUser && m_notifier)
     m_notifier->showMessage("Your changes could not be saved:\n" + result.text, MessageIcon::error);
-  return result;
+}
+
+void DataStore::setBackgroundSaver(BackgroundSaver* saver, std::shared_ptr<UiDispatcher> ui) {
+  m_saver = saver;
+  m_ui = std::move(ui);
+}
+
+std::shared_ptr<const DataStore> DataStore::snapshot() {
+  // The writer lets go of a snapshot when it has written it; then it is only ours to reuse. At
+  // most two are held there (one written, one waiting), so three always leave one free.
+  auto free = std::find_if(m_snapshots.begin(), m_snapshots.end(), [](const auto& s) { return s.use_count() == 1; });
+  if (free == m_snapshots.end()) {
+    m_snapshots.push_back(std::make_shared<DataStore>());
+    free = m_snapshots.end() - 1;
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);  // pairs with the writer's release of it
+  DataStore* copy = free->get();
+  copyTree(*m_portfolios, *copy->m_portfolios, nullptr);
+  copyTree(*m_watchlists, *copy->m_watchlists, nullptr);
+  copy->m_alerts = m_alerts;
+  copy->m_names = m_names;
+  copy->m_nextId = m_nextId;
+  copy->m_path = m_path;
+  copy->m_writer = m_writer;
+  return *free;
 }
 
 Node* DataStore::findNode(std::int64_t id) {
@@ -150,7 +219,7 @@ Node* DataStore::addNode(Node& parent, NodeKind kind, const std::string& name) {
   node->name = name;
   node->parent = &parent;
   parent.children.push_back(std::move(node));
-  m_dirty = true;
+  markDirty();
   return parent.children.back().get();
 }
 
@@ -160,7 +229,7 @@ bool DataStore::deleteNode(std::int64_t id) {
   clearPortfolioRefs(*node, m_alerts);
   auto& siblings = node->parent->children;
   siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == node; }));
-  m_dirty = true;
+  markDirty();
   return true;
 }
 
@@ -179,7 +248,7 @@ bool DataStore::moveNode(std::int64_t id, std::int64_t newParentId, size_t index
   index = std::min(index, target->children.size());
   owned->parent = target;
   target->children.insert(target->children.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
-  m_dirty = true;
+  markDirty();
   return true;
 }
 
@@ -202,7 +271,7 @@ std::int64_t DataStore::addTransaction(Node& portfolio, Transaction transaction)
   // gives the same result as appending and sorting stably.
   const auto at = std::upper_bound(list.begin(), list.end(), transaction, transactionBefore);
   list.insert(at, std::move(transaction));
-  m_dirty = true;
+  markDirty();
   return id;
 }
 
@@ -220,6 +289,25 @@ DataStore::FoundTransaction DataStore::findTransaction(std::int64_t id) {
   return found;
 }
 
+bool DataStore::replaceTransaction(std::int64_t id, Transaction changed) {
+  const FoundTransaction found = findTransaction(id);
+  if (!found.transaction) return false;
+  auto& list = found.portfolio->transactions;
+  const auto at = list.begin() + (found.transaction - list.data());
+  changed.id = id;
+  *at = std::move(changed);
+  // Only the stretch between the old place and the new one moves, not the whole list.
+  if (at != list.begin() && transactionBefore(*at, *(at - 1))) {
+    const auto to = std::upper_bound(list.begin(), at, *at, transactionBefore);
+    std::rotate(to, at, at + 1);
+  } else if (at + 1 != list.end() && transactionBefore(*(at + 1), *at)) {
+    const auto to = std::lower_bound(at + 1, list.end(), *at, transactionBefore);
+    std::rotate(at, at + 1, to);
+  }
+  markDirty();
+  return true;
+}
+
 bool DataStore::deleteTransaction(std::int64_t id) {
   const FoundTransaction found = findTransaction(id);
   if (!found.transaction) return false;
@@ -227,7 +315,7 @@ bool DataStore::deleteTransaction(std::int64_t id) {
   list.erase(list.begin() + (found.transaction - list.data()));
   for (Transaction& t : list)
     t.lots.erase(std::remove_if(t.lots.begin(), t.lots.end(), [&](const LotPick& p) { return p.lot == id; }), t.lots.end());
-  m_dirty = true;
+  markDirty();
   return true;
 }
 
@@ -306,7 +394,7 @@ bool DataStore::setName(const std::string& symbol, const std::string& rawName) {
   std::string& stored = m_names[symbol];
   if (!stored.empty()) return false;
   stored = name;
-  m_dirty = true;
+  markDirty();
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/background_job.h"
 #include "model/records.h"
 #include "model/status.h"
 #include "model/write_file_atomic.h"
@@ -15,6 +16,8 @@ namespace pv {
 struct PortfolioFileContents;
 enum class PortfolioScan;
 
+class BackgroundSaver;
+class UiDispatcher;
 class UserNotifier;
 
 // Whether a failed save is shown to the user: commands tell, saves at exit and after automatic
@@ -38,7 +41,12 @@ class DataStore {
   Status loadFromBytes(std::string_view bytes);
   std::string toJson() const;
   // Backs up, writes atomically and clears dirty; on failure tells the user when asked to.
+  // With a background saver the write happens there, on a copy taken now: the result is then
+  // always a success, and a failure comes back later through the dispatcher, marks the store
+  // dirty again and is told as it would have been.
   Status save(SaveNotice notice);
+  // Saves go to `saver` from now on; their failures come back through `ui`.
+  void setBackgroundSaver(BackgroundSaver* saver, std::shared_ptr<UiDispatcher> ui);
 
   Node& portfolios() { return *m_portfolios; }
   const Node& portfolios() const { return *m_portfolios; }
@@ -50,7 +58,13 @@ class DataStore {
   std::int64_t nextId() const { return m_nextId; }
   std::int64_t takeId() { return m_nextId++; }
   bool dirty() const { return m_dirty; }
-  void markDirty() { m_dirty = true; }
+  void markDirty() {
+    m_dirty = true;
+    ++m_revision;
+  }
+  // Moves with every change (and every save): what was computed from the data at one revision
+  // still holds while it stays the same.
+  std::uint64_t revision() const { return m_revision; }
 
   Node* findNode(std::int64_t id);
   const Node* findNode(std::int64_t id) const;
@@ -66,6 +80,9 @@ class DataStore {
     Node* portfolio = nullptr;
   };
   FoundTransaction findTransaction(std::int64_t id);
+  // Puts `changed` in the place of the transaction with this id, keeping the list in order;
+  // false when there is none.
+  bool replaceTransaction(std::int64_t id, Transaction changed);
   bool deleteTransaction(std::int64_t id);
 
   std::vector<std::string> quoteSymbols() const;
@@ -89,6 +106,10 @@ class DataStore {
  private:
   // Takes what a scan of a file read; on failure nothing changes.
   Status accept(PortfolioScan scan, PortfolioFileContents& contents);
+  // A copy of everything a save writes, for a write on another thread.
+  std::shared_ptr<const DataStore> snapshot();
+  Status writeFile() const;
+  void saveFailed(SaveNotice notice, const Status& result);
   friend class PortfolioReader;
 
   std::unique_ptr<Node> m_portfolios;
@@ -97,11 +118,16 @@ class DataStore {
   std::map<std::string, std::string> m_names;
   std::int64_t m_nextId = 100;
   bool m_dirty = false;
+  std::uint64_t m_revision = 0;
 
   std::filesystem::path m_path;
   UserNotifier* m_notifier = nullptr;
   NameLookup m_nameLookup;
   FileWriter m_writer;
+  BackgroundSaver* m_saver = nullptr;
+  std::shared_ptr<UiDispatcher> m_ui;
+  std::vector<std::shared_ptr<DataStore>> m_snapshots;  // handed to the writer, kept for reuse
+  ReceiverToken m_alive = makeReceiverToken();  // failures of saves are dropped once the store is gone
 };
 
 }  // namespace pv

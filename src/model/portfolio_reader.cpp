@@ -118,6 +118,7 @@ void PortfolioReader::read(PortfolioFileContents& contents) {
   renumber(watchlists, seen);
   for (Alert& a : m_store.m_alerts) renumberId(a.id, seen);
   m_store.m_dirty = false;
+  ++m_store.m_revision;
 }
 
 }  // namespace pv

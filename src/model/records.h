@@ -24,6 +24,8 @@ enum class AlertField { last = 0, daypct = 1, volume = 2, gainpct = 3 };
 struct LotPick {
   std::int64_t lot = 0;
   double shares = 0;
+
+  bool operator==(const LotPick&) const = default;
 };
 
 struct Transaction {
@@ -41,6 +43,8 @@ struct Transaction {
   std::vector<LotPick> lots;
   std::string note;
   std::string source;
+
+  bool operator==(const Transaction&) const = default;
 };
 
 struct WatchItem {

@@ -52,7 +52,10 @@ class EntryCommandsTest : public QObject {
   CMainFrame& frame() { return m_run->frame(); }
   CQuoteList& list() { return *frame().quoteList(); }
   DataStore& store() { return m_run->store(); }
-  std::string savedFile() { return test::readFile(m_run->data / "portfolios.json"); }
+  std::string savedFile() {
+    m_run->app->finishSaves();
+    return test::readFile(m_run->data / "portfolios.json");
+  }
 
   void select(std::int64_t node) {
     frame().selectNode(node);
@@ -465,7 +468,8 @@ class EntryCommandsTest : public QObject {
       dialog->accept();
     });
     frame().onCommand(kCmdBuy);
-    QVERIFY(box.text.startsWith("Your changes could not be saved:"));
+    // The save fails on the writer's thread; the message comes back to the window's.
+    QTRY_VERIFY(box.text.startsWith("Your changes could not be saved:"));
     QVERIFY(store().dirty());
     QCOMPARE(store().findNode(101)->transactions.size(), size_t{6});
   }

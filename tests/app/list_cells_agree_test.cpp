@@ -39,6 +39,7 @@ class ListCellsAgreeTest : public QObject {
     }
     QVERIFY(saveQuoteCache(quotesFile, quotes).ok());
     QVERIFY(run.start());
+    run.app->finishSaves();  // the command-line program reads the file the window saved
 
     for (const std::int64_t node : {100, 101, 110}) {
       run.frame().selectNode(node);

@@ -29,8 +29,9 @@ class RunningApp {
   bool start() { return app->start({"pennyvale", "-nosplash"}) && QTest::qWaitForWindowExposed(app->mainFrame()); }
   CMainFrame& frame() { return *app->mainFrame(); }
   DataStore& store() { return app->store(); }
-  // What was saved, as a fresh program would read it.
+  // What was saved, as a fresh program would read it (once the background saves are written).
   DataStore reloaded() const {
+    app->finishSaves();
     DataStore again;
     again.load(data.path() / "portfolios.json");
     return again;
