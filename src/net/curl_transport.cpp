@@ -7,6 +7,8 @@
 #include "model/text_utils.h"
 #include "net/http_transport.h"
 #include "net/request_headers.h"
+#include "net/system_proxy.h"
+#include "net/url_parts.h"
 
 namespace pv {
 namespace {
@@ -136,6 +138,12 @@ class CurlTransport final : public HttpTransport {
     state.lastActivity = Clock::now();
     const CurlList headers = headerList(request.headers);
     curl_easy_setopt(m_handle, CURLOPT_URL, request.url.c_str());
+#ifdef _WIN32
+    // Windows programs follow the proxy of Internet Options; libcurl alone would not look there.
+    const UrlParts url = splitUrl(request.url);
+    const std::string proxy = proxyFor(m_systemProxy, url.scheme, url.host);
+    curl_easy_setopt(m_handle, CURLOPT_PROXY, proxy.c_str());
+#endif
     curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &state);
@@ -222,6 +230,9 @@ class CurlTransport final : public HttpTransport {
   CURL* m_handle;
   CURLM* m_multi;
   TransportOptions m_options;
+#ifdef _WIN32
+  SystemProxy m_systemProxy = currentSystemProxy();  // read once per session, as WinINet does
+#endif
 };
 
 }  // namespace
