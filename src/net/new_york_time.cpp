@@ -31,8 +31,18 @@ std::optional<date::local_seconds> newYorkTime(std::chrono::system_clock::time_p
   const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
   const auto steps = static_cast<unsigned long long>((seconds + kFileTimeEpochSeconds) * kFileTimeStepsPerSecond);
   FILETIME fileTime{static_cast<DWORD>(steps & 0xFFFFFFFFULL), static_cast<DWORD>(steps >> 32)};
+  // The rules of the zone's current year; older Windows versions (and Wine) lack the call that
+  // takes the dynamic form.
+  TIME_ZONE_INFORMATION rules{};
+  rules.Bias = zone.Bias;
+  std::wcscpy(rules.StandardName, zone.StandardName);
+  rules.StandardDate = zone.StandardDate;
+  rules.StandardBias = zone.StandardBias;
+  std::wcscpy(rules.DaylightName, zone.DaylightName);
+  rules.DaylightDate = zone.DaylightDate;
+  rules.DaylightBias = zone.DaylightBias;
   SYSTEMTIME utc{}, local{};
-  if (!FileTimeToSystemTime(&fileTime, &utc) || !SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local))
+  if (!FileTimeToSystemTime(&fileTime, &utc) || !SystemTimeToTzSpecificLocalTime(&rules, &utc, &local))
     return std::nullopt;
   const date::local_days day{date::year{local.wYear} / date::month{local.wMonth} / date::day{local.wDay}};
   return day + std::chrono::hours{local.wHour} + std::chrono::minutes{local.wMinute} +
