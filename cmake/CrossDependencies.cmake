@@ -1,15 +1,23 @@
 # In a cross build the host's header-only libraries and GoogleTest sources stand in for
 # packages the target system does not have.
-if(NOT TARGET nlohmann_json::nlohmann_json)
-  # Only nlohmann's own folder may be seen, never the host's C library headers beside it.
-  set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
-  file(MAKE_DIRECTORY "${host_headers}")
-  if(NOT EXISTS "${host_headers}/nlohmann")
-    file(CREATE_LINK /usr/include/nlohmann "${host_headers}/nlohmann" SYMBOLIC)
+# Only the libraries' own folders may be seen, never the host's C library headers beside them.
+set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${host_headers}")
+foreach(folder nlohmann date)
+  if(NOT EXISTS "${host_headers}/${folder}")
+    file(CREATE_LINK "/usr/include/${folder}" "${host_headers}/${folder}" SYMBOLIC)
   endif()
+endforeach()
+if(NOT TARGET nlohmann_json::nlohmann_json)
   add_library(nlohmann_json INTERFACE)
   target_include_directories(nlohmann_json SYSTEM INTERFACE "${host_headers}")
   add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+endif()
+# The calendar part of the date library is header-only; the time-zone part is not needed there.
+if(NOT TARGET date::date)
+  add_library(pv_host_date INTERFACE)
+  target_include_directories(pv_host_date SYSTEM INTERFACE "${host_headers}")
+  add_library(date::date ALIAS pv_host_date)
 endif()
 if(PENNYVALE_TESTS AND NOT TARGET GTest::gtest)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)

@@ -5,6 +5,7 @@
 #include "platform/memory_tuning.h"
 
 #include <QApplication>
+#include <QFont>
 
 #include <cstdio>
 
@@ -22,6 +23,13 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Pennyvale"));
   QApplication::setApplicationVersion(QStringLiteral(PENNYVALE_VERSION));
   QApplication::setWindowIcon(pv::appIcon());
+#ifdef Q_OS_WIN
+  // Windows' own interface face, with Tahoma where Segoe UI is missing (older systems, Wine);
+  // a family the system lacks would fall back to a serif.
+  QFont font = QApplication::font();
+  font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
+  QApplication::setFont(font);
+#endif
   QGuiApplication::setDesktopFileName(QStringLiteral("com.brindlecote.Pennyvale"));
   pv::CPortfolioApp app;
   if (!app.start(QApplication::arguments())) return 0;

@@ -32,10 +32,10 @@ class CPortfolioApp final : public QObject {
   Q_OBJECT
 
  public:
-  // Without a store of its own the program uses QSettings ("Brindlecote", "Pennyvale"); tests
-  // also give their instances a name of their own so that they do not meet each other.
-  explicit CPortfolioApp(SettingsStore* settings = nullptr,
-                         const QString& instanceName = QString::fromLatin1(SingleInstance::kName),
+  // Without a store of its own the program uses QSettings ("Brindlecote", "Pennyvale"); without
+  // an instance name it is one instance per data folder. Tests give their instances a name of
+  // their own so that they do not meet each other.
+  explicit CPortfolioApp(SettingsStore* settings = nullptr, const QString& instanceName = {},
                          QObject* parent = nullptr);
   ~CPortfolioApp() override;
 

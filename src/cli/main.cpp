@@ -6,9 +6,20 @@
 #include <cstring>
 #include <iostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char** argv) {
   using namespace pv::cli;
   pv::restartWithLargePagesIfUseful(argv);
+#ifdef _WIN32
+  // The same bytes as on every other system, line feeds without carriage returns: scripts
+  // compare them and JSON readers take them as they are.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   const auto printOverview = [](std::ostream& out) {
     out << "Usage: pennyvale-cli COMMAND [OPTIONS]\n\nCommands:\n";
     size_t width = 0;

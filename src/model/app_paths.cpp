@@ -65,8 +65,10 @@ fs::path programFolderUnder(fs::path base) {
 fs::path dataFolder() {
   const std::string overridden = environment("PENNYVALE_DATA_DIR");
   if (!overridden.empty()) return ensureFolder(pathFromText(overridden));
-  return ensureFolder(programFolderUnder(roamingBase()));
+  return ensureFolder(defaultDataFolder());
 }
+
+fs::path defaultDataFolder() { return programFolderUnder(roamingBase()); }
 
 fs::path cacheFolder() {
   const std::string overridden = environment("PENNYVALE_DATA_DIR");

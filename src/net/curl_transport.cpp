@@ -7,6 +7,8 @@
 #include "model/text_utils.h"
 #include "net/http_transport.h"
 #include "net/request_headers.h"
+#include "net/system_proxy.h"
+#include "net/url_parts.h"
 
 namespace pv {
 namespace {
@@ -115,6 +117,16 @@ CurlList headerList(const std::string& block) {
   return CurlList(list);
 }
 
+// A libcurl built without zlib cannot decode gzip or deflate: then the session asks for none,
+// and servers send plain bodies.
+bool canDecodeCompressed() {
+#ifdef _WIN32
+  return (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_LIBZ) != 0;
+#else
+  return true;  // Linux distributions build libcurl with zlib
+#endif
+}
+
 // Runs each transfer in its own loop (a multi handle of one) so that silence and cancelling are
 // noticed within a few tens of milliseconds, not at libcurl's once-a-second progress beat.
 class CurlTransport final : public HttpTransport {
@@ -136,6 +148,12 @@ class CurlTransport final : public HttpTransport {
     state.lastActivity = Clock::now();
     const CurlList headers = headerList(request.headers);
     curl_easy_setopt(m_handle, CURLOPT_URL, request.url.c_str());
+#ifdef _WIN32
+    // Windows programs follow the proxy of Internet Options; libcurl alone would not look there.
+    const UrlParts url = splitUrl(request.url);
+    const std::string proxy = proxyFor(m_systemProxy, url.scheme, url.host);
+    curl_easy_setopt(m_handle, CURLOPT_PROXY, proxy.c_str());
+#endif
     curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &state);
@@ -160,7 +178,8 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(m_handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(m_handle, CURLOPT_USERAGENT, m_options.userAgent.c_str());
-    if (m_options.decodeCompressed) curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    if (m_options.decodeCompressed && canDecodeCompressed())
+      curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
     curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
     curl_easy_setopt(m_handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
@@ -222,6 +241,9 @@ class CurlTransport final : public HttpTransport {
   CURL* m_handle;
   CURLM* m_multi;
   TransportOptions m_options;
+#ifdef _WIN32
+  SystemProxy m_systemProxy = currentSystemProxy();  // read once per session, as WinINet does
+#endif
 };
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "model/datastore.h"
 #include "model/quote.h"
+#include "net/new_york_time.h"
 
-#include <date/tz.h>
 
 namespace pv {
 
@@ -18,18 +18,14 @@ std::vector<std::vector<std::string>> quoteBatches(const std::vector<std::string
 }
 
 bool isUsMarketOpen(std::chrono::system_clock::time_point now) {
-  try {
-    const auto eastern = date::make_zoned("America/New_York", std::chrono::time_point_cast<std::chrono::seconds>(now));
-    const auto local = eastern.get_local_time();
-    const auto day = date::floor<date::days>(local);
-    const date::weekday weekday{day};
-    if (weekday == date::Saturday || weekday == date::Sunday) return false;
-    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(local - day).count();
-    return minutes >= 565 && minutes < 996;
-  } catch (const std::exception&) {
-    // No time-zone rules on this machine: rather refresh too often than never.
-    return true;
-  }
+  const std::optional<date::local_seconds> local = newYorkTime(now);
+  // No time-zone rules on this machine: rather refresh too often than never.
+  if (!local) return true;
+  const auto day = date::floor<date::days>(*local);
+  const date::weekday weekday{day};
+  if (weekday == date::Saturday || weekday == date::Sunday) return false;
+  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(*local - day).count();
+  return minutes >= 565 && minutes < 996;
 }
 
 bool setWatchStartPrices(DataStore& store, const QuoteTable& quotes, DayNumber today) {

@@ -18,7 +18,9 @@ QVariant QtSettingsStore::value(const std::string& section, const std::string& n
 std::optional<std::uint32_t> QtSettingsStore::readNumber(const std::string& section, const std::string& name) const {
   const QVariant v = value(section, name);
   if (!v.isValid()) return std::nullopt;
-  // INI files give numbers back as text; the registry gives them as numbers.
+  // The registry gives a DWORD back as a signed int.
+  if (v.typeId() == QMetaType::Int) return static_cast<std::uint32_t>(v.toInt());
+  // INI files give numbers back as text.
   bool ok = false;
   const qulonglong number = v.toString().toULongLong(&ok);
   if (!ok || number > 0xFFFFFFFFull) return std::nullopt;
@@ -40,7 +42,8 @@ std::optional<std::vector<std::uint8_t>> QtSettingsStore::readBytes(const std::s
 }
 
 void QtSettingsStore::writeNumber(const std::string& section, const std::string& name, std::uint32_t value) {
-  m_settings.setValue(keyOf(section, name), static_cast<qulonglong>(value));
+  // An unsigned int is a DWORD in the registry; a wider number would be a QWORD.
+  m_settings.setValue(keyOf(section, name), static_cast<uint>(value));
 }
 
 void QtSettingsStore::writeText(const std::string& section, const std::string& name, const std::string& value) {

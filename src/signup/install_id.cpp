@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #ifdef _WIN32
-#include <bcrypt.h>
+// bcrypt.h needs the types windows.h declares.
 #include <windows.h>
+
+#include <bcrypt.h>
 #else
 #include <sys/random.h>
 #endif

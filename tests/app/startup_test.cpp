@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/portfolio_app.h"
 #include "import/ui/import_dlg.h"
+#include "model/app_paths.h"
 #include "model/settings_store.h"
 #include "platform/single_instance.h"
 #include "dialog_driver.h"
@@ -192,14 +193,34 @@ class StartupTest : public QObject {
     app.mainFrame()->close();
   }
 
-  void secondInstanceAsksTheFirstToShow() {
-    const QString name = testInstanceName() + QStringLiteral("-pair");
-    SingleInstance first(name);
+  // Two programs on one data folder would overwrite each other's saves: the second start brings
+  // the first forward. A program on another folder is another set of data and runs beside it.
+  void oneInstancePerDataFolder() {
+    SingleInstance first;
     QVERIFY(first.claim());
     QSignalSpy shown(&first, &SingleInstance::activationRequested);
-    SingleInstance second(name);
-    QVERIFY(!second.claim());
+    SingleInstance sameFolder;
+    QVERIFY(!sameFolder.claim());
     QTRY_COMPARE(shown.count(), 1);
+
+    test::TempFolder otherData;
+    qputenv("PENNYVALE_DATA_DIR", QByteArray::fromStdString(otherData.path().string()));
+    SingleInstance otherFolder;
+    QVERIFY(otherFolder.claim());
+    SingleInstance sameAsOther;
+    QVERIFY(!sameAsOther.claim());
+    QTest::qWait(0);
+    QCOMPARE(shown.count(), 1);
+  }
+
+  void dataFolderKeys() {
+    const QString known = QString::fromLatin1(SingleInstance::kName);
+    QCOMPARE(SingleInstance::keyForDataFolder(defaultDataFolder()), known);
+    QCOMPARE(SingleInstance::keyForDataFolder(defaultDataFolder() / "."), known);
+    const QString mine = SingleInstance::keyForDataFolder(m_data->path());
+    QVERIFY(mine.startsWith(known + QLatin1Char('-')));
+    QCOMPARE(SingleInstance::keyForDataFolder(m_data->path() / "sub" / ".."), mine);
+    QVERIFY(SingleInstance::keyForDataFolder(m_data->path() / "sub") != mine);
   }
 
   // A statement opened with the program from a file manager lands in the import review, in this

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/chart_cache.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 namespace pv {
@@ -167,21 +168,21 @@ class ChartCacheFolder : public ::testing::Test {
       if (const char* value = std::getenv(name)) m_saved.emplace_back(name, value);
   }
   void TearDown() override {
-    for (const char* name : {"PENNYVALE_DATA_DIR", "XDG_CACHE_HOME", "HOME"}) ::unsetenv(name);
-    for (const auto& [name, value] : m_saved) ::setenv(name.c_str(), value.c_str(), 1);
+    for (const char* name : {"PENNYVALE_DATA_DIR", "XDG_CACHE_HOME", "HOME"}) test::clearEnvironment(name);
+    for (const auto& [name, value] : m_saved) test::setEnvironment(name, value);
   }
   std::vector<std::pair<std::string, std::string>> m_saved;
 };
 
 TEST_F(ChartCacheFolder, LiesBelowTheDataFolderOrTheTemporaryFolder) {
   test::TempFolder data;
-  ::setenv("PENNYVALE_DATA_DIR", data.path().c_str(), 1);
+  test::setEnvironment("PENNYVALE_DATA_DIR", data.path().string());
   EXPECT_EQ(chartCacheFolder(), data.path() / "cache" / "ChartCache");
   EXPECT_TRUE(fs::is_directory(chartCacheFolder()));
 
-  ::unsetenv("PENNYVALE_DATA_DIR");
-  ::unsetenv("XDG_CACHE_HOME");
-  ::unsetenv("HOME");
+  test::clearEnvironment("PENNYVALE_DATA_DIR");
+  test::clearEnvironment("XDG_CACHE_HOME");
+  test::clearEnvironment("HOME");
   EXPECT_EQ(chartCacheFolder(), fs::temp_directory_path() / "Brindlecote" / "Pennyvale" / "ChartCache");
 }
 #endif

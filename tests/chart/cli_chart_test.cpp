@@ -7,6 +7,7 @@
 #include "chart/chart_cache.h"
 #include "cli/cli_run.h"
 #include "net/local_https_server.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 namespace pv {
@@ -19,16 +20,16 @@ using test::ServerReply;
 
 class CliChart : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("PENNYVALE_DATA_DIR", data.path().c_str(), 1); }
+  void SetUp() override { test::setEnvironment("PENNYVALE_DATA_DIR", data.path().string()); }
   void pointAt(const LocalHttpsServer& server) {
     const std::string host = server.authority();
-    ::setenv("PENNYVALE_SERVICES", ("ChartHost1=" + host + ",ChartHost2=" + host).c_str(), 1);
-    ::setenv("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.c_str(), 1);
+    test::setEnvironment("PENNYVALE_SERVICES", ("ChartHost1=" + host + ",ChartHost2=" + host));
+    test::setEnvironment("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.string());
   }
   void TearDown() override {
-    ::unsetenv("PENNYVALE_SERVICES");
-    ::unsetenv("PENNYVALE_CA_BUNDLE");
-    ::unsetenv("PENNYVALE_DATA_DIR");
+    test::clearEnvironment("PENNYVALE_SERVICES");
+    test::clearEnvironment("PENNYVALE_CA_BUNDLE");
+    test::clearEnvironment("PENNYVALE_DATA_DIR");
   }
   static nlohmann::json parsed(const CliOutcome& run) {
     const nlohmann::json reply = nlohmann::json::parse(run.out, nullptr, false);

@@ -11,6 +11,10 @@
 namespace pv::test {
 namespace {
 
+#ifdef _WIN32
+// cmd.exe: double quotes around each word; the test arguments hold none of their own.
+std::string shellQuoted(const std::string& text) { return "\"" + text + "\""; }
+#else
 std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
@@ -19,6 +23,7 @@ std::string shellQuoted(const std::string& text) {
   }
   return quoted + "'";
 }
+#endif
 
 }  // namespace
 
@@ -28,6 +33,10 @@ CliOutcome runCli(const std::vector<std::string>& arguments) {
   for (const std::string& a : arguments) command.append(" ").append(shellQuoted(a));
   command.append(" >").append(shellQuoted((scratch / "out").string()));
   command.append(" 2>").append(shellQuoted((scratch / "err").string()));
+#ifdef _WIN32
+  // cmd.exe drops the first and the last quote of a line that starts with one.
+  command = "\"" + command + "\"";
+#endif
   const int raw = std::system(command.c_str());
   CliOutcome outcome;
 #ifdef _WIN32

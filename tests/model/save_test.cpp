@@ -10,7 +10,11 @@
 #include <random>
 #include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdlib>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,12 +175,8 @@ TEST(StartupLoad, FillsMissingNamesFromTheDirectory) {
   EXPECT_EQ(reread.companyName("SPY"), "SPDR S&P 500 ETF");
 }
 
-#ifndef _WIN32
-// A process killed at any moment of a save leaves a file that loads: the old one or the new one.
-TEST(Save, KillingTheWriterMidSaveNeverTearsTheFile) {
-  TempFolder dir;
-  const fs::path file = dir / "portfolios.json";
-  DataStore store;
+// A store of 20000 transactions, saved once to `file`.
+void saveLargeStore(DataStore& store, const fs::path& file) {
   store.setFilePath(file);
   Node* p = store.addNode(store.portfolios(), NodeKind::portfolio, "Big");
   for (int i = 0; i < 20000; ++i) {
@@ -189,6 +189,22 @@ TEST(Save, KillingTheWriterMidSaveNeverTearsTheFile) {
     store.addTransaction(*p, t);
   }
   ASSERT_TRUE(store.save(SaveNotice::quiet).ok());
+}
+
+void expectWholeFile(const fs::path& file, int round) {
+  DataStore reread;
+  const Status result = reread.load(file);
+  ASSERT_TRUE(result.ok()) << "round " << round << ": " << result.text;
+  ASSERT_EQ(reread.portfolios().children.at(0)->transactions.size(), 20000u);
+}
+
+#ifndef _WIN32
+// A process killed at any moment of a save leaves a file that loads: the old one or the new one.
+TEST(Save, KillingTheWriterMidSaveNeverTearsTheFile) {
+  TempFolder dir;
+  const fs::path file = dir / "portfolios.json";
+  DataStore store;
+  saveLargeStore(store, file);
   std::mt19937 random(12345);
   for (int round = 0; round < 25; ++round) {
     const pid_t child = fork();
@@ -199,11 +215,54 @@ TEST(Save, KillingTheWriterMidSaveNeverTearsTheFile) {
     std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    DataStore reread;
-    const Status result = reread.load(file);
-    ASSERT_TRUE(result.ok()) << "round " << round << ": " << result.text;
-    ASSERT_EQ(reread.portfolios().children.at(0)->transactions.size(), 20000u);
+    expectWholeFile(file, round);
   }
+}
+#else
+// The writer is this test program again, started with PENNYVALE_SAVE_LOOP naming the file: it
+// saves that file over and over until it is terminated, as Task Manager's End task does.
+constexpr wchar_t kSaveLoopVariable[] = L"PENNYVALE_SAVE_LOOP";
+
+[[noreturn]] void saveForever(const fs::path& file) {
+  DataStore store;
+  if (!store.load(file).ok()) std::_Exit(2);
+  store.setFilePath(file);
+  writeFile(file.parent_path() / "saving", "");
+  for (;;) store.save(SaveNotice::quiet);
+}
+
+TEST(Save, KillingTheWriterMidSaveNeverTearsTheFile) {
+  wchar_t loopFile[MAX_PATH] = L"";
+  if (GetEnvironmentVariableW(kSaveLoopVariable, loopFile, MAX_PATH) > 0) saveForever(loopFile);
+  TempFolder dir;
+  const fs::path file = dir / "portfolios.json";
+  {
+    DataStore store;
+    saveLargeStore(store, file);
+  }
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --gtest_filter=Save.KillingTheWriterMidSaveNeverTearsTheFile";
+  SetEnvironmentVariableW(kSaveLoopVariable, file.c_str());
+  std::mt19937 random(12345);
+  for (int round = 0; round < 10; ++round) {
+    fs::remove(dir / "saving");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &startup, &child));
+    // A Windows process takes a while to start; the kill must fall inside the saves.
+    while (!fs::exists(dir / "saving") && WaitForSingleObject(child.hProcess, 10) == WAIT_TIMEOUT) {
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    expectWholeFile(file, round);
+  }
+  SetEnvironmentVariableW(kSaveLoopVariable, nullptr);
 }
 #endif
 

@@ -1,4 +1,5 @@
 // pennyvale-cli quotes pointed at a local server through the environment, as a user would.
+#include "support/environment.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,12 +21,12 @@ class CliQuotes : public ::testing::Test {
  protected:
   void pointAt(const LocalHttpsServer& server) {
     const std::string host = server.authority();
-    ::setenv("PENNYVALE_SERVICES", ("Quotes1Host=" + host + ",Quotes2Host=" + host).c_str(), 1);
-    ::setenv("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.c_str(), 1);
+    test::setEnvironment("PENNYVALE_SERVICES", ("Quotes1Host=" + host + ",Quotes2Host=" + host));
+    test::setEnvironment("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.string());
   }
   void TearDown() override {
-    ::unsetenv("PENNYVALE_SERVICES");
-    ::unsetenv("PENNYVALE_CA_BUNDLE");
+    test::clearEnvironment("PENNYVALE_SERVICES");
+    test::clearEnvironment("PENNYVALE_CA_BUNDLE");
   }
 };
 
@@ -60,7 +61,7 @@ TEST_F(CliQuotes, FailedBatchPrintsItsTextAndExitsWithTwo) {
 TEST_F(CliQuotes, WithoutTheTestCaTheServerIsNotTrusted) {
   LocalHttpsServer server([](const test::RecordedRequest&) { return ServerReply(200, {}, "{}"); });
   pointAt(server);
-  ::unsetenv("PENNYVALE_CA_BUNDLE");
+  test::clearEnvironment("PENNYVALE_CA_BUNDLE");
   const CliOutcome run = runCli({"quotes", "AAPL", "--feed", "1", "--json"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(nlohmann::json::parse(run.out)["status"], 11);

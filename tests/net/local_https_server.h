@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -11,7 +12,8 @@
 namespace pv::test {
 
 // Certificates made with the openssl tool once per test process: a CA the client is told to
-// trust with a server certificate for 127.0.0.1, and an unrelated CA with one of its own.
+// trust with a server certificate for 127.0.0.1, and an unrelated CA with one of its own. On
+// Windows the TLS front has made them (folder named by PENNYVALE_TEST_CERTIFICATES).
 struct TestCertificates {
   std::filesystem::path caFile;
   std::filesystem::path serverCertificate, serverKey;
@@ -42,6 +44,9 @@ struct RecordedRequest {
 
 // An HTTPS/1.1 server on 127.0.0.1 with a free port, answering from a handler on its own
 // threads. It closes every connection after one reply. Stalls end early when it stops.
+// Windows has no OpenSSL here: the server speaks plain HTTP on a port of its own and the test
+// run's TLS front (tests/windows/tls_front.py, its control port in PENNYVALE_TLS_FRONT) speaks
+// TLS on port() and passes the bytes through unchanged.
 class LocalHttpsServer {
  public:
   using Handler = std::function<ServerReply(const RecordedRequest&)>;
@@ -57,12 +62,13 @@ class LocalHttpsServer {
 
  private:
   void acceptLoop();
-  void serve(int socket);
+  void serve(std::intptr_t socket);
   bool sleepUnlessStopped(int milliseconds);
 
   Handler m_handler;
   void* m_context = nullptr;  // SSL_CTX
-  int m_listener = -1;
+  std::intptr_t m_listener = -1;
+  std::intptr_t m_front = -1;  // the control connection to the TLS front (Windows)
   int m_port = 0;
   std::atomic<bool> m_stop{false};
   std::thread m_acceptor;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 namespace pv {
@@ -89,9 +90,9 @@ TEST(QuoteCache, ExistingQuotesWinAndDamagedFilesAddNothing) {
 
 TEST(QuoteCache, LivesInTheDataFolder) {
   test::TempFolder folder;
-  ::setenv("PENNYVALE_DATA_DIR", folder.path().c_str(), 1);
+  test::setEnvironment("PENNYVALE_DATA_DIR", folder.path().string());
   EXPECT_EQ(quoteCachePath(), folder / "lastquotes.json");
-  ::unsetenv("PENNYVALE_DATA_DIR");
+  test::clearEnvironment("PENNYVALE_DATA_DIR");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "support/environment.h"
 #include "net/service_hosts.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,10 @@ TEST(ServiceHosts, SettingsThenEnvironmentOverrideTheDefaults) {
   settings.writeText(kServicesSection, "Quotes1Host", "Quotes.Example.org");
   settings.writeText(kServicesSection, "ChartPage", "bad/path");
   settings.writeText(kServicesSection, "SubscribeHost", "news.example.org");
-  ::setenv("PENNYVALE_SERVICES",
-           " Quotes2Host = 127.0.0.1:8443 ,SymbolsHost=,Unknown=x.y,MakerSite=maker.test,SubscribeHost=127.0.0.1:9", 1);
+  test::setEnvironment("PENNYVALE_SERVICES",
+           " Quotes2Host = 127.0.0.1:8443 ,SymbolsHost=,Unknown=x.y,MakerSite=maker.test,SubscribeHost=127.0.0.1:9");
   const ServiceHosts hosts = loadServiceHosts(settings);
-  ::unsetenv("PENNYVALE_SERVICES");
+  test::clearEnvironment("PENNYVALE_SERVICES");
   EXPECT_EQ(hosts.quotes1Host, "quotes.example.org");
   EXPECT_EQ(hosts.quotes2Host, "127.0.0.1:8443");
   EXPECT_EQ(hosts.chartPage, ServiceHosts().chartPage);
@@ -55,9 +56,9 @@ TEST(HttpClientConfig, ComesFromTheSettingsAndTheEnvironment) {
   MemorySettingsStore settings;
   settings.writeText(kSettingsSection, "UserAgent", "  Mozilla/5.0 Test Chrome/140.0.1 ");
   settings.writeText(kServicesSection, "ChartHost1", "127.0.0.1:9443");
-  ::setenv("PENNYVALE_CA_BUNDLE", "/no/such/bundle.pem", 1);
+  test::setEnvironment("PENNYVALE_CA_BUNDLE", "/no/such/bundle.pem");
   const HttpClientConfig config = httpClientConfigFrom(settings);
-  ::unsetenv("PENNYVALE_CA_BUNDLE");
+  test::clearEnvironment("PENNYVALE_CA_BUNDLE");
   EXPECT_EQ(config.identity.userAgent, "Mozilla/5.0 Test Chrome/140.0.1");
   EXPECT_NE(config.identity.hints.brands.find("\"Chromium\";v=\"140\""), std::string::npos);
   EXPECT_EQ(config.hosts.chartHost1, "127.0.0.1:9443");

@@ -4,6 +4,7 @@
 #include "daily_reply.h"
 #include "model/day_number.h"
 #include "net/local_https_server.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,16 @@ using test::requestedSymbol;
 
 class CliPerformance : public testing::Test {
  protected:
-  void SetUp() override { ::setenv("PENNYVALE_DATA_DIR", data.path().c_str(), 1); }
+  void SetUp() override { test::setEnvironment("PENNYVALE_DATA_DIR", data.path().string()); }
   void TearDown() override {
-    ::unsetenv("PENNYVALE_SERVICES");
-    ::unsetenv("PENNYVALE_CA_BUNDLE");
-    ::unsetenv("PENNYVALE_DATA_DIR");
+    test::clearEnvironment("PENNYVALE_SERVICES");
+    test::clearEnvironment("PENNYVALE_CA_BUNDLE");
+    test::clearEnvironment("PENNYVALE_DATA_DIR");
   }
   void pointAt(const LocalHttpsServer& server) {
     const std::string host = server.authority();
-    ::setenv("PENNYVALE_SERVICES", ("ChartHost1=" + host + ",ChartHost2=" + host).c_str(), 1);
-    ::setenv("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.c_str(), 1);
+    test::setEnvironment("PENNYVALE_SERVICES", ("ChartHost1=" + host + ",ChartHost2=" + host));
+    test::setEnvironment("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.string());
   }
   nlohmann::json run(std::vector<std::string> extra) {
     std::vector<std::string> args = {"performance", "--file", test::testDataPath("reports/perf.json").string(),
@@ -97,7 +98,7 @@ TEST_F(CliPerformance, ValuesTheHistoryFromTheLoaderThenFromItsCache) {
   EXPECT_EQ(asked.count("BRK.B"), 0u);
 
   // The loader kept what it downloaded: the same history without the network.
-  ::unsetenv("PENNYVALE_SERVICES");
+  test::clearEnvironment("PENNYVALE_SERVICES");
   const nlohmann::json offline = run({"--offline", "--benchmark", "SPY"});
   EXPECT_EQ(offline["points"], online["points"]);
   EXPECT_EQ(offline["status"], online["status"]);

@@ -7,6 +7,7 @@
 #include "cli/cli_run.h"
 #include "listed_bodies.h"
 #include "net/local_https_server.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 #include "symbols/directory_files.h"
 
@@ -17,11 +18,11 @@ using test::runCli;
 
 class CliSymbols : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("PENNYVALE_DATA_DIR", folder.path().c_str(), 1); }
+  void SetUp() override { test::setEnvironment("PENNYVALE_DATA_DIR", folder.path().string()); }
   void TearDown() override {
-    ::unsetenv("PENNYVALE_DATA_DIR");
-    ::unsetenv("PENNYVALE_SERVICES");
-    ::unsetenv("PENNYVALE_CA_BUNDLE");
+    test::clearEnvironment("PENNYVALE_DATA_DIR");
+    test::clearEnvironment("PENNYVALE_SERVICES");
+    test::clearEnvironment("PENNYVALE_CA_BUNDLE");
   }
   void writeFiles() {
     test::writeFile(folder / kNasdaqListedFileName,
@@ -69,8 +70,8 @@ TEST_F(CliSymbols, UpdateDownloadsBothFilesOrKeepsTheOldOnes) {
     return test::ServerReply(200, {},
                              request.target.find("nasdaqlisted") != std::string::npos ? nasdaqBody : otherBody);
   });
-  ::setenv("PENNYVALE_SERVICES", ("SymbolsHost=" + server.authority()).c_str(), 1);
-  ::setenv("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.c_str(), 1);
+  test::setEnvironment("PENNYVALE_SERVICES", ("SymbolsHost=" + server.authority()));
+  test::setEnvironment("PENNYVALE_CA_BUNDLE", test::testCertificates().caFile.string());
 
   const test::CliOutcome refused = runCli({"symbols", "update"});
   EXPECT_EQ(refused.status, 2);

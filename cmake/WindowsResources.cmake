@@ -1,0 +1,16 @@
+# The Windows version resource and icon of an executable: Explorer shows them, and the program
+# reads its version text from there.
+function(pennyvale_windows_resource target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(PV_FILE_NAME "${target}.exe")
+  set(PV_DESCRIPTION "${description}")
+  set(PV_ICON "${PROJECT_SOURCE_DIR}/packaging/windows/pennyvale.ico")
+  set(PV_VERSION_TWEAK "${PROJECT_VERSION_TWEAK}")
+  if(PV_VERSION_TWEAK STREQUAL "")
+    set(PV_VERSION_TWEAK 0)
+  endif()
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc" @ONLY)
+  target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
+endfunction()
