@@ -4,6 +4,7 @@
 
 namespace pv::cli {
 
+CliCommand actionsCommand();
 CliCommand chartCommand();
 CliCommand checkCommand();
 CliCommand explainCommand();
@@ -21,6 +22,7 @@ CliCommand symbolsCommand();
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
+      actionsCommand(),
       chartCommand(),
       checkCommand(),
       explainCommand(),

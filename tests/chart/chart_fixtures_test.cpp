@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_run.h"
+#include "support/recorded_reply.h"
 #include "support/temp_folder.h"
 
 namespace pv {
@@ -15,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// The reply body: the file itself, or the body a recording keeps as text or as a document.
-std::string replyBody(const std::string& file) {
-  const json document = json::parse(file, nullptr, false);
-  if (document.is_discarded() || !document.contains("response")) return file;
-  const json& response = document["response"];
-  if (response.contains("body") && response["body"].is_string()) return response["body"].get<std::string>();
-  if (response.contains("bodyJson")) return response["bodyJson"].dump();
-  return file;
-}
 
 struct ExpectedBar {
   std::int64_t time;
@@ -87,7 +78,7 @@ TEST(ChartFixtures, EveryRealReplyReadsLikeAnIndependentParse) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     ++files;
     SCOPED_TRACE(entry.path().filename().string());
-    const std::string body = replyBody(test::readFile(entry.path()));
+    const std::string body = test::recordedReplyBody(test::readFile(entry.path()));
     const fs::path reply = scratch / entry.path().filename().string();
     test::writeFile(reply, body);
     const test::CliOutcome run = test::runCli({"chart", "--file", reply.string(), "--json"});
