@@ -18,6 +18,7 @@ struct ImportRow {
   double splitSharesAdded = 0;    // a split given as shares added (or removed) rather than a ratio
   bool checked = true;            // only checked rows are imported
   bool costFromFile = false;      // a position whose cost basis the file states
+  bool question = false;          // shown for the user to look into: never checked or committed
   std::string importNote;         // what is wrong with the row
   int line = 0;                   // 1-based row number in the file
 };

@@ -106,7 +106,7 @@ void assignSymbol(ImportResult& result, size_t row, const std::string& symbol, S
 }
 
 void checkAllRows(ImportResult& result, bool checked) {
-  for (ImportRow& row : result.rows) row.checked = checked && !lacksSymbol(row);
+  for (ImportRow& row : result.rows) row.checked = checked && !lacksSymbol(row) && !row.question;
 }
 
 std::string reviewCellText(const ImportRow& row, ReviewColumn column) {

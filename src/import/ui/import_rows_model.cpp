@@ -70,7 +70,7 @@ bool ImportRowsModel::setData(const QModelIndex& index, const QVariant& value, i
   ImportRow& row = m_result->rows[static_cast<size_t>(at)];
   const bool checked = value.toInt() == Qt::Checked;
   // A row that needs a symbol can't be imported without one: the click is undone.
-  if (checked && lacksSymbol(row)) {
+  if (checked && (lacksSymbol(row) || row.question)) {
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return false;
   }
@@ -81,6 +81,9 @@ bool ImportRowsModel::setData(const QModelIndex& index, const QVariant& value, i
 }
 
 Qt::ItemFlags ImportRowsModel::flags(const QModelIndex& index) const {
+  const int at = resultIndex(index.row());
+  // A question row is greyed: it is there to be read.
+  if (at >= 0 && m_result && m_result->rows[static_cast<size_t>(at)].question) return Qt::ItemIsSelectable;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (index.column() == 0) flags |= Qt::ItemIsUserCheckable;
   return flags;
