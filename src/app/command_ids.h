@@ -59,6 +59,7 @@ enum CommandId : int {
   kCmdSubscribe = 32822,
   kCmdReconcile = 32830,
   kCmdExplain = 32831,
+  kCmdCheckCorporateActions = 32832,
   kCmdNewTransactionBase = 33000,  // + the transaction type code
   kCmdExitFromTray = 33020,
   kCmdToolbar = 59392,

@@ -133,6 +133,7 @@ class CMainFrame final : public QMainWindow {
   void editLotTransaction();
   void explainHolding();
   void reconcileWithBroker();
+  void reviewCorporateActions();
   void removeLotTransaction();
   void addSymbol();
   void editSymbol();

@@ -105,7 +105,7 @@ void CMainFrame::buildActions() {
                  kCmdResetLayout, kCmdSettings, kCmdChartSettings, kCmdGettingStarted, kCmdWebsite, kCmdResearch,
                  kCmdSubscribe, kCmdAbout, kCmdOtherTransaction, kCmdImport, kCmdReports, kCmdToggleLots, kCmdEditLot,
                  kCmdSellLot, kCmdAdd, kCmdRemove, kCmdOpenFromTray, kCmdExitFromTray, kCmdReconcile,
-                 kCmdExplain}) {
+                 kCmdExplain, kCmdCheckCorporateActions}) {
     const CommandText* text = commandText(id);
     auto* action = new QAction(QString::fromUtf8(text ? text->menuText : ""), this);
     action->setData(id);
@@ -234,6 +234,7 @@ void CMainFrame::updateCommandStates() {
   for (int id : {kCmdEditLot, kCmdSellLot}) m_actions[id]->setEnabled(lotRow);
   m_actions[kCmdExplain]->setEnabled(!inWatchlists && row && (row->kind == RowKind::holding || lotRow));
   m_actions[kCmdReconcile]->setEnabled(!inWatchlists);
+  m_actions[kCmdCheckCorporateActions]->setEnabled(!inWatchlists);
   m_actions[kCmdRemove]->setEnabled(inWatchlists ? row && row->kind == RowKind::watch : lotRow);
   m_actions[kCmdChartPanel]->setChecked(m_right->chartPanelShown());
   m_actions[kCmdGetQuotes]->setEnabled(!m_updater->running());
@@ -297,6 +298,7 @@ void CMainFrame::onCommand(int id) {
     case kCmdEditLot: editLotTransaction(); break;
     case kCmdExplain: explainHolding(); break;
     case kCmdReconcile: reconcileWithBroker(); break;
+    case kCmdCheckCorporateActions: reviewCorporateActions(); break;
     case kCmdSellLot:
       if (const ListRow* row = m_list->focusedRow(); row && row->kind == RowKind::lot) {
         const ListRow lot = *row;

@@ -55,7 +55,30 @@ CImportDlg::CImportDlg(DataStore& store, ImportKind kind, std::filesystem::path 
   buildControls();
 }
 
+CImportDlg::CImportDlg(DataStore& store, ActionReview review, QWidget* parent)
+    : QDialog(parent), m_store(store), m_actionReview(std::move(review)) {
+  buildControls();
+  showAsActionReview();
+}
+
 CImportDlg::~CImportDlg() = default;
+
+void CImportDlg::showAsActionReview() {
+  setWindowTitle(QStringLiteral("Check Corporate Actions"));
+  for (QWidget* w : m_fileOnly) w->hide();
+  m_accountLabel->setText(QStringLiteral("Portfolio:"));
+  m_rowsLabel->setWordWrap(true);
+  m_rowsLabel->setText(QStringLiteral(
+      "Splits and dividends in the chart data that the portfolios do not have (uncheck to skip). The reason is in "
+      "the Note column; greyed rows are splits you entered that the data does not confirm: look into them. "
+      "Spin-offs, mergers and symbol changes are not checked."));
+  m_result = m_actionReview->result;
+  m_account->addItem(QStringLiteral("(all portfolios)"));
+  for (const std::string& account : m_result.accounts) m_account->addItem(toQt(account));
+  m_account->setEnabled(m_result.accounts.size() > 1);
+  fillRows();
+  m_initialised = true;
+}
 
 void CImportDlg::buildControls() {
   setWindowTitle(QStringLiteral("Import from ") + toQt(std::string(importKindName(m_file.kind))));
@@ -64,7 +87,8 @@ void CImportDlg::buildControls() {
   m_pathLabel = new QLabel(toQt(m_path), this);
   m_pathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* fileRow = new QHBoxLayout;
-  fileRow->addWidget(new QLabel(QStringLiteral("File:"), this));
+  auto* fileLabel = new QLabel(QStringLiteral("File:"), this);
+  fileRow->addWidget(fileLabel);
   fileRow->addWidget(m_pathLabel, 1);
 
   m_account = new QComboBox(this);
@@ -74,10 +98,12 @@ void CImportDlg::buildControls() {
   m_newName = new QLineEdit(this);
   m_newName->setObjectName(QStringLiteral("newName"));
   auto* targetRow = new QHBoxLayout;
-  targetRow->addWidget(new QLabel(QStringLiteral("Account:"), this));
+  m_accountLabel = new QLabel(QStringLiteral("Account:"), this);
+  targetRow->addWidget(m_accountLabel);
   targetRow->addWidget(m_account, 1);
   targetRow->addSpacing(12);
-  targetRow->addWidget(new QLabel(QStringLiteral("Import into:"), this));
+  auto* targetLabel = new QLabel(QStringLiteral("Import into:"), this);
+  targetRow->addWidget(targetLabel);
   targetRow->addWidget(m_target, 1);
   targetRow->addWidget(m_newName, 1);
 
@@ -157,7 +183,7 @@ void CImportDlg::buildControls() {
   for (int c = 0; c < kReviewColumnCount; ++c)
     m_rows->horizontalHeader()->resizeSection(
         c, scaled(this, ImportRowsModel::columnWidth(c)) + (c == 0 ? checkBoxWidth : 0));
-  auto* rowsLabel = new QLabel(
+  m_rowsLabel = new QLabel(
       QStringLiteral("Rows to import (uncheck to skip; double-click a row without a symbol to set one):"), this);
 
   auto* setSymbolButton = new QPushButton(QStringLiteral("Set &Symbol..."), this);
@@ -184,11 +210,12 @@ void CImportDlg::buildControls() {
   top->addLayout(fileRow);
   top->addLayout(targetRow);
   top->addWidget(group);
-  top->addWidget(rowsLabel);
+  top->addWidget(m_rowsLabel);
   top->addWidget(m_rows, 1);
   top->addWidget(m_status);
   top->addLayout(buttonRow);
   resize(scaled(this, 1060), scaled(this, 700));
+  m_fileOnly = {fileLabel, m_pathLabel, targetLabel, m_target, m_newName, group, setSymbolButton};
 
   connect(m_layout, &QComboBox::currentIndexChanged, this, &CImportDlg::layoutChosen);
   connect(m_headerLine, &QSpinBox::valueChanged, this, &CImportDlg::headerLineChanged);
@@ -203,7 +230,9 @@ void CImportDlg::buildControls() {
     if (!m_suppress && m_initialised) updateTargetName();
   });
   connect(m_rowsModel, &ImportRowsModel::checksChanged, this, &CImportDlg::updateStatus);
-  connect(m_rows, &QTableView::doubleClicked, this, &CImportDlg::setSymbol);
+  connect(m_rows, &QTableView::doubleClicked, this, [this] {
+    if (!m_actionReview) setSymbol();
+  });
   connect(setSymbolButton, &QPushButton::clicked, this, &CImportDlg::setSymbol);
   connect(checkAllButton, &QPushButton::clicked, this, [this] { checkAll(true); });
   connect(checkNoneButton, &QPushButton::clicked, this, [this] { checkAll(false); });
@@ -465,7 +494,29 @@ Node* CImportDlg::chooseTarget() {
   return created;
 }
 
+void CImportDlg::acceptActionReview() {
+  // The portfolio filter narrows what is listed; OK commits every checked row.
+  if (m_result.checkedCount() == 0) {
+    warnUser(this, QStringLiteral("No rows are checked."));
+    return;
+  }
+  m_actionReview->result = m_result;
+  const CommitCounts counts = commitActionReview(m_store, *m_actionReview, sharesHeldAt);
+  m_store.markDirty();
+  m_store.save(SaveNotice::tellUser);
+  QMessageBox::information(this, appTitle(),
+                           QStringLiteral("Added %1 transactions.").arg(counts.imported) +
+                               (counts.duplicates > 0
+                                    ? QStringLiteral("\n%1 were already in their portfolios.").arg(counts.duplicates)
+                                    : QString()));
+  QDialog::accept();
+}
+
 void CImportDlg::accept() {
+  if (m_actionReview) {
+    acceptActionReview();
+    return;
+  }
   const std::string filter = accountFilter();
   const bool anyChecked = std::any_of(m_result.rows.begin(), m_result.rows.end(),
                                       [&](const ImportRow& row) { return row.checked && inAccount(row, filter); });

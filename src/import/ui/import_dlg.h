@@ -1,4 +1,5 @@
 #pragma once
+#include "import/action_review.h"
 #include "import/import_file.h"
 #include "import/import_review.h"
 
@@ -6,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ class CImportDlg final : public QDialog {
  public:
   CImportDlg(DataStore& store, ImportKind kind, std::filesystem::path path, std::int64_t preselected,
              QWidget* parent = nullptr);
+  // Reviews the corporate-action check's proposals instead of a file: no file settings, one
+  // account per portfolio, and OK commits each row into its own portfolio.
+  CImportDlg(DataStore& store, ActionReview review, QWidget* parent = nullptr);
   ~CImportDlg() override;
 
   // Reads the file and fills the dialog; on failure tells the user and returns false.
@@ -49,6 +54,8 @@ class CImportDlg final : public QDialog {
 
  private:
   void buildControls();
+  void showAsActionReview();
+  void acceptActionReview();
   void fillChoosers();
   void convert();
   void setLayoutControls();
@@ -83,6 +90,7 @@ class CImportDlg final : public QDialog {
   ImportResult m_result;
   SymbolAssignments m_assignments;
   std::vector<ImportTarget> m_targets;
+  std::optional<ActionReview> m_actionReview;
   std::int64_t m_preselected = 0;
   bool m_suppress = false;
   bool m_initialised = false;
@@ -102,6 +110,9 @@ class CImportDlg final : public QDialog {
   QTableView* m_rows = nullptr;
   ImportRowsModel* m_rowsModel = nullptr;
   QLabel* m_status = nullptr;
+  QLabel* m_accountLabel = nullptr;
+  QLabel* m_rowsLabel = nullptr;
+  std::vector<QWidget*> m_fileOnly;  // hidden when reviewing corporate actions
   std::vector<QWidget*> m_csvOnly;
   std::vector<QWidget*> m_datesControls;
 };

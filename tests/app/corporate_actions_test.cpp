@@ -1,0 +1,115 @@
+// The corporate-action check from the chart service to the portfolio: the progress window
+// fetches the events from a local HTTPS chart service, the review lists what is missing, and OK
+// commits it.
+#include "accounting/position_engine.h"
+#include "app/corporate_actions_dlg.h"
+#include "chart/loader_clock.h"
+#include "dialog_driver.h"
+#include "import/ui/import_dlg.h"
+#include "import/ui/import_rows_model.h"
+#include "model/datastore.h"
+#include "net/http_client.h"
+#include "net/local_https_server.h"
+#include "net/test_clients.h"
+#include "platform/qt_ui_dispatcher.h"
+#include "reports/daily_reply.h"
+#include "support/temp_folder.h"
+#include "widgets/theme.h"
+
+#include <QTest>
+
+using namespace pv;
+
+namespace {
+
+std::int64_t openTime(const char* date) { return std::int64_t{parseDate(date)} * 86400 + 14 * 3600 + 30 * 60; }
+
+// XYZ split 2-for-1 on 2024-03-01 and paid 0.125 a share on 2024-05-01; ABC has no events.
+test::ServerReply servedChart(const test::RecordedRequest& request) {
+  const std::string symbol = test::requestedSymbol(request.target);
+  if (symbol != "XYZ" && symbol != "ABC") return test::ServerReply(404, {}, "<html>gone</html>");
+  nlohmann::json reply = nlohmann::json::parse(
+      test::dailyReply(symbol, std::vector<std::pair<const char*, double>>{
+                                   {"2024-01-02", 40}, {"2024-03-01", 21}, {"2024-05-01", 22}, {"2024-06-03", 23}}));
+  if (symbol == "XYZ")
+    reply["chart"]["result"][0]["events"] = {
+        {"splits",
+         {{std::to_string(openTime("2024-03-01")),
+           {{"date", openTime("2024-03-01")}, {"numerator", 2}, {"denominator", 1}, {"splitRatio", "2:1"}}}}},
+        {"dividends", {{std::to_string(openTime("2024-05-01")), {{"date", openTime("2024-05-01")}, {"amount", 0.125}}}}}};
+  return test::ServerReply(200, {}, reply.dump());
+}
+
+Transaction made(const char* date, TransactionType type, const char* symbol, double shares, double price,
+                 double ratio = 0) {
+  Transaction t;
+  t.date = parseDate(date);
+  t.type = type;
+  t.symbol = symbol;
+  t.shares = shares;
+  t.price = price;
+  t.ratio = ratio;
+  return t;
+}
+
+}  // namespace
+
+class CorporateActionsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fetchReviewAndCommit() {
+    test::LocalHttpsServer server(servedChart);
+    HttpClient client(test::localClientConfig(server));
+    QObject guard;
+    QtUiDispatcher ui(&guard);
+    test::TempFolder folder;
+    ChartDataLoader loader(client, ui, folder / "cache", systemLoaderClock());
+    loader.StartLoader();
+
+    DataStore store;
+    store.addDefaults();
+    store.setFilePath((folder / "portfolios.json").string());
+    Node* portfolio = store.addNode(store.portfolios(), NodeKind::portfolio, "Broker");
+    store.addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "XYZ", 100, 40));
+    store.addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "ABC", 10, 40));
+    store.addTransaction(*portfolio, made("2024-02-01", TransactionType::split, "ABC", 0, 0, 2));
+
+    CCorporateActionsDlg fetch(*portfolio, &loader);
+    fetch.show();
+    QTRY_COMPARE_WITH_TIMEOUT(fetch.result(), int(QDialog::Accepted), 30000);
+    QCOMPARE(fetch.events().size(), size_t{2});
+    QVERIFY(fetch.withoutData().empty());
+
+    const ActionCheck check = checkCorporateActions(*portfolio, fetch.events());
+    CImportDlg review(store, actionReview(*portfolio, check));
+    review.show();
+    ImportRowsModel& rows = review.rowsModel();
+    QCOMPARE(rows.rowCount(), 3);
+    QCOMPARE(rows.index(0, 1).data().toString(), QStringLiteral("Split"));
+    QCOMPARE(rows.index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!(rows.flags(rows.index(2, 0)) & Qt::ItemIsEnabled));
+    QVERIFY(!(rows.flags(rows.index(2, 0)) & Qt::ItemIsUserCheckable));
+    QVERIFY(test::saveScreenshot(&review, QStringLiteral("corporate_actions_review")));
+    applyApplicationTheme(true);
+    QVERIFY(test::saveScreenshot(&review, QStringLiteral("corporate_actions_review_dark")));
+    applyApplicationTheme(false);
+
+    test::BoxSeen seen;
+    test::answerBox(QMessageBox::Ok, &seen);
+    review.accept();
+    QCOMPARE(review.result(), int(QDialog::Accepted));
+    QCOMPARE(seen.text, QStringLiteral("Added 2 transactions."));
+    const PortfolioResult result = computePortfolio(*portfolio);
+    const Position& xyz = result.positions.at("XYZ");
+    QCOMPARE(xyz.shares, 200.0);
+    QCOMPARE(xyz.lotCost, 4000.0);
+    QCOMPARE(xyz.lots.front().cost / xyz.lots.front().shares, 20.0);
+    QCOMPARE(xyz.income, 25.0);
+    QCOMPARE(result.positions.at("ABC").shares, 20.0);  // the questioned split stays as entered
+    loader.StopLoader();
+  }
+};
+
+QTEST_MAIN(CorporateActionsTest)
+#include "corporate_actions_test.moc"
