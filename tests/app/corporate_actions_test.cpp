@@ -90,6 +90,13 @@ class CorporateActionsTest : public QObject {
     QCOMPARE(rows.index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QVERIFY(!(rows.flags(rows.index(2, 0)) & Qt::ItemIsEnabled));
     QVERIFY(!(rows.flags(rows.index(2, 0)) & Qt::ItemIsUserCheckable));
+    // The estimate is corrected to what the broker paid; a text that is no amount is refused.
+    const QModelIndex amount = rows.index(1, 7);
+    QCOMPARE(amount.data(Qt::EditRole).toString(), QStringLiteral("25"));
+    QVERIFY(!rows.setData(amount, QStringLiteral("none"), Qt::EditRole));
+    QVERIFY(rows.setData(amount, QStringLiteral("24.50"), Qt::EditRole));
+    QCOMPARE(amount.data().toString(), QStringLiteral("24.50"));
+    QVERIFY(!(rows.flags(rows.index(0, 2)) & Qt::ItemIsEditable));
     QVERIFY(test::saveScreenshot(&review, QStringLiteral("corporate_actions_review")));
     applyApplicationTheme(true);
     QVERIFY(test::saveScreenshot(&review, QStringLiteral("corporate_actions_review_dark")));
@@ -105,7 +112,7 @@ class CorporateActionsTest : public QObject {
     QCOMPARE(xyz.shares, 200.0);
     QCOMPARE(xyz.lotCost, 4000.0);
     QCOMPARE(xyz.lots.front().cost / xyz.lots.front().shares, 20.0);
-    QCOMPARE(xyz.income, 25.0);
+    QCOMPARE(xyz.income, 24.5);
     QCOMPARE(result.positions.at("ABC").shares, 20.0);  // the questioned split stays as entered
     loader.StopLoader();
   }

@@ -73,6 +73,8 @@ void CImportDlg::showAsActionReview() {
       "the Note column; greyed rows are splits you entered that the data does not confirm: look into them. "
       "Spin-offs, mergers and symbol changes are not checked."));
   m_result = m_actionReview->result;
+  m_rowsModel->setEditable(true);
+  m_commitButton->setText(QStringLiteral("OK"));
   m_account->addItem(QStringLiteral("(all portfolios)"));
   for (const std::string& account : m_result.accounts) m_account->addItem(toQt(account));
   m_account->setEnabled(m_result.accounts.size() > 1);
@@ -196,8 +198,8 @@ void CImportDlg::buildControls() {
   m_status->setObjectName(QStringLiteral("status"));
   m_status->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* importButton = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
-  importButton->setDefault(true);
+  m_commitButton = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
+  m_commitButton->setDefault(true);
   buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addWidget(setSymbolButton);

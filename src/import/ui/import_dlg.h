@@ -111,6 +111,7 @@ class CImportDlg final : public QDialog {
   ImportRowsModel* m_rowsModel = nullptr;
   QLabel* m_status = nullptr;
   QLabel* m_accountLabel = nullptr;
+  QPushButton* m_commitButton = nullptr;
   QLabel* m_rowsLabel = nullptr;
   std::vector<QWidget*> m_fileOnly;  // hidden when reviewing corporate actions
   std::vector<QWidget*> m_csvOnly;

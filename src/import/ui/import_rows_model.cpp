@@ -1,6 +1,8 @@
 #include "import/ui/import_rows_model.h"
 
 #include "import/import_review.h"
+#include "model/number_format.h"
+#include "model/text_utils.h"
 #include "platform/qt_text.h"
 
 namespace pv {
@@ -16,6 +18,29 @@ constexpr ColumnInfo kColumns[kReviewColumnCount] = {
     {"Date", 84, false},   {"Type", 80, false},    {"Symbol", 60, false},  {"Security", 150, false},
     {"Shares", 70, true},  {"Price", 66, true},    {"Fees", 50, true},     {"Amount", 74, true},
     {"Account", 80, false}, {"In file", 160, false}, {"Note", 200, false}};
+
+bool isEditableColumn(int column) {
+  return column == static_cast<int>(ReviewColumn::date) || column == static_cast<int>(ReviewColumn::amount);
+}
+
+std::string editText(const Transaction& t, int column) {
+  if (column == static_cast<int>(ReviewColumn::date)) return formatDate(t.date);
+  return formatTrimmed(t.type == TransactionType::split ? t.ratio : t.amount, 6);
+}
+
+// False when the text is no date, or no amount above 0.
+bool applyEdit(Transaction& t, int column, const std::string& text) {
+  if (column == static_cast<int>(ReviewColumn::date)) {
+    const DayNumber date = parseDate(trimText(text));
+    if (date == 0) return false;
+    t.date = date;
+    return true;
+  }
+  const std::optional<double> value = parseNumber(trimText(text));
+  if (!value || *value <= 0) return false;
+  (t.type == TransactionType::split ? t.ratio : t.amount) = *value;
+  return true;
+}
 
 }  // namespace
 
@@ -54,6 +79,8 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const {
   const ImportRow& row = m_result->rows[static_cast<size_t>(at)];
   switch (role) {
     case Qt::DisplayRole: return toQt(reviewCellText(row, static_cast<ReviewColumn>(index.column())));
+    case Qt::EditRole: return toQt(editText(row.transaction, index.column()));
+    case Qt::ToolTipRole: return row.importNote.empty() ? QVariant() : QVariant(toQt(row.importNote));
     case Qt::CheckStateRole:
       if (index.column() == 0) return row.checked ? Qt::Checked : Qt::Unchecked;
       return {};
@@ -66,6 +93,12 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const {
 
 bool ImportRowsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   const int at = resultIndex(index.row());
+  if (role == Qt::EditRole && at >= 0 && m_result && (flags(index) & Qt::ItemIsEditable)) {
+    if (!applyEdit(m_result->rows[static_cast<size_t>(at)].transaction, index.column(), fromQt(value.toString())))
+      return false;
+    emit dataChanged(index, index, {Qt::DisplayRole});
+    return true;
+  }
   if (role != Qt::CheckStateRole || index.column() != 0 || at < 0 || !m_result) return false;
   ImportRow& row = m_result->rows[static_cast<size_t>(at)];
   const bool checked = value.toInt() == Qt::Checked;
@@ -86,6 +119,7 @@ Qt::ItemFlags ImportRowsModel::flags(const QModelIndex& index) const {
   if (at >= 0 && m_result && m_result->rows[static_cast<size_t>(at)].question) return Qt::ItemIsSelectable;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (index.column() == 0) flags |= Qt::ItemIsUserCheckable;
+  if (m_editable && isEditableColumn(index.column())) flags |= Qt::ItemIsEditable;
   return flags;
 }
 

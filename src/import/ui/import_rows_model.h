@@ -19,6 +19,9 @@ class ImportRowsModel final : public QAbstractTableModel {
 
   // The result must outlive the model or the next reset.
   void reset(ImportResult* result, const std::string& accountFilter);
+  // Lets the user correct the date and the amount (a split's ratio) of the rows that are not
+  // questions.
+  void setEditable(bool editable) { m_editable = editable; }
   // Repaints every check box after the checks changed all at once.
   void refreshChecks();
   // Index in the result of a listed row; -1 when out of range.
@@ -43,6 +46,7 @@ class ImportRowsModel final : public QAbstractTableModel {
   ImportResult* m_result = nullptr;
   std::vector<int> m_listed;
   size_t m_candidates = 0;
+  bool m_editable = false;
 };
 
 }  // namespace pv
