@@ -2,6 +2,7 @@
 // fetches the events from a local HTTPS chart service, the review lists what is missing, and OK
 // commits it.
 #include "accounting/position_engine.h"
+#include "app/command_ids.h"
 #include "app/corporate_actions_dlg.h"
 #include "chart/loader_clock.h"
 #include "dialog_driver.h"
@@ -13,6 +14,7 @@
 #include "net/test_clients.h"
 #include "platform/qt_ui_dispatcher.h"
 #include "reports/daily_reply.h"
+#include "running_app.h"
 #include "support/temp_folder.h"
 #include "widgets/theme.h"
 
@@ -115,6 +117,39 @@ class CorporateActionsTest : public QObject {
     QCOMPARE(xyz.income, 24.5);
     QCOMPARE(result.positions.at("ABC").shares, 20.0);  // the questioned split stays as entered
     loader.StopLoader();
+  }
+
+  // The Transactions menu's command on the selected portfolio, through the program's own chart
+  // loader, into the saved file.
+  void commandCommitsIntoTheSavedFile() {
+    test::LocalHttpsServer server(servedChart);
+    test::RunningApp run;
+    run.app->setHttpClient(std::make_shared<HttpClient>(test::localClientConfig(server)));
+    QVERIFY(run.start());
+    Node* portfolio = run.store().addNode(run.store().portfolios(), NodeKind::portfolio, "Splits");
+    run.store().addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "XYZ", 100, 40));
+    const std::int64_t id = portfolio->id;
+    run.frame().refreshAll(CMainFrame::ViewRefresh::rowsAndTree);
+    run.frame().selectNode(id);
+    QVERIFY(run.frame().action(kCmdCheckCorporateActions)->isEnabled());
+
+    int listed = 0;
+    test::BoxSeen seen;
+    test::whenModal<CImportDlg>([&](CImportDlg* review) {
+      listed = review->rowsModel().rowCount();
+      test::answerBox(QMessageBox::Ok, &seen);
+      review->accept();
+    }, 3000);
+    run.frame().onCommand(kCmdCheckCorporateActions);
+    QCOMPARE(listed, 2);
+    QCOMPARE(seen.text, QStringLiteral("Added 2 transactions."));
+    const DataStore saved = run.reloaded();
+    const Node* again = saved.findNode(id);
+    QVERIFY(again);
+    const Position xyz = computePortfolio(*again).positions.at("XYZ");
+    QCOMPARE(xyz.shares, 200.0);
+    QCOMPARE(xyz.lotCost, 4000.0);
+    QCOMPARE(xyz.income, 25.0);
   }
 };
 
