@@ -16,6 +16,16 @@
 #include <QMessageBox>
 
 namespace pv {
+namespace {
+
+// "No chart data for: A, B." or nothing.
+std::string missingDataText(const std::vector<std::string>& symbols) {
+  std::string text;
+  for (const std::string& symbol : symbols) text += (text.empty() ? "No chart data for: " : ", ") + symbol;
+  return text.empty() ? text : text + ".";
+}
+
+}  // namespace
 
 void CMainFrame::reviewCorporateActions() {
   const Node& node = reportNode(m_context.store, m_selectedId);
@@ -25,14 +35,16 @@ void CMainFrame::reviewCorporateActions() {
   if (fetch.exec() != QDialog::Accepted) return;
   const ActionCheck check = checkCorporateActions(node, fetch.events());
   if (check.proposals.empty() && check.questions.empty()) {
-    QString text = QStringLiteral("No missing splits or dividends were found.");
-    const std::vector<std::string> missing = fetch.withoutData();
-    for (size_t i = 0; i < missing.size(); ++i)
-      text += (i == 0 ? QStringLiteral("\nNo chart data for: ") : QStringLiteral(", ")) + toQt(missing[i]);
-    QMessageBox::information(this, appTitle(), text);
+    const std::string missing = missingDataText(fetch.withoutData());
+    QMessageBox::information(this, appTitle(),
+                             QStringLiteral("No missing splits or dividends were found.") +
+                                 (missing.empty() ? QString() : QStringLiteral("\n") + toQt(missing)));
     return;
   }
-  CImportDlg review(m_context.store, actionReview(node, check), this);
+  ActionReview proposals = actionReview(node, check);
+  if (const std::string missing = missingDataText(fetch.withoutData()); !missing.empty())
+    proposals.result.messages.push_back(missing);
+  CImportDlg review(m_context.store, std::move(proposals), this);
   if (review.exec() == QDialog::Accepted) refreshAll(ViewRefresh::rows);
 }
 

@@ -18,6 +18,7 @@
 #include "support/temp_folder.h"
 #include "widgets/theme.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace pv;
@@ -128,20 +129,24 @@ class CorporateActionsTest : public QObject {
     QVERIFY(run.start());
     Node* portfolio = run.store().addNode(run.store().portfolios(), NodeKind::portfolio, "Splits");
     run.store().addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "XYZ", 100, 40));
+    run.store().addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "GONE", 5, 10));
     const std::int64_t id = portfolio->id;
     run.frame().refreshAll(CMainFrame::ViewRefresh::rowsAndTree);
     run.frame().selectNode(id);
     QVERIFY(run.frame().action(kCmdCheckCorporateActions)->isEnabled());
 
     int listed = 0;
+    QString status;
     test::BoxSeen seen;
     test::whenModal<CImportDlg>([&](CImportDlg* review) {
       listed = review->rowsModel().rowCount();
+      status = review->findChild<QLabel*>(QStringLiteral("status"))->text();
       test::answerBox(QMessageBox::Ok, &seen);
       review->accept();
     }, 3000);
     run.frame().onCommand(kCmdCheckCorporateActions);
     QCOMPARE(listed, 2);
+    QVERIFY2(status.endsWith(QStringLiteral("No chart data for: GONE.")), qPrintable(status));
     QCOMPARE(seen.text, QStringLiteral("Added 2 transactions."));
     const DataStore saved = run.reloaded();
     const Node* again = saved.findNode(id);
