@@ -14,11 +14,14 @@
 #include "net/test_clients.h"
 #include "platform/qt_ui_dispatcher.h"
 #include "reports/daily_reply.h"
+#include "price_server.h"
 #include "running_app.h"
 #include "support/temp_folder.h"
 #include "widgets/theme.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 
 using namespace pv;
@@ -118,6 +121,27 @@ class CorporateActionsTest : public QObject {
     QCOMPARE(xyz.income, 24.5);
     QCOMPARE(result.positions.at("ABC").shares, 20.0);  // the questioned split stays as entered
     loader.StopLoader();
+  }
+
+  // A stalled symbol keeps the progress at 1 of 2 until Cancel ends the wait.
+  void cancelWhileASymbolIsPending() {
+    test::PriceServer prices("BBB");
+    DataStore store;
+    store.addDefaults();
+    Node* portfolio = store.addNode(store.portfolios(), NodeKind::portfolio, "Waiting");
+    store.addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "AAA", 10, 100));
+    store.addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "BBB", 10, 40));
+    CCorporateActionsDlg fetch(*portfolio, prices.loader.get());
+    fetch.show();
+    auto* progress = fetch.findChild<QProgressBar*>(QStringLiteral("progress"));
+    QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 1, 20000);
+    QCOMPARE(fetch.findChild<QLabel*>(QStringLiteral("status"))->text(),
+             QStringLiteral("Loading chart data with splits and dividends: 1 of 2..."));
+    QVERIFY(test::saveScreenshot(&fetch, QStringLiteral("corporate_actions_progress")));
+    fetch.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(fetch.result(), int(QDialog::Rejected));
+    QCOMPARE(fetch.events().size(), size_t{1});
+    prices.releaseHeld();
   }
 
   // The Transactions menu's command on the selected portfolio, through the program's own chart
