@@ -82,9 +82,8 @@ void CCorporateActionsDlg::receive(const ChartResult& result) {
 void CCorporateActionsDlg::showProgress() {
   const int done = static_cast<int>(m_symbols.size() - m_pending.size());
   m_progress->setValue(done);
-  m_status->setText(QStringLiteral("Loading chart data with splits and dividends: %1 of %2...")
-                        .arg(done)
-                        .arg(m_symbols.size()));
+  m_status->setText(
+      QStringLiteral("Loading chart data with splits and dividends: %1 of %2...").arg(done).arg(m_symbols.size()));
 }
 
 }  // namespace pv

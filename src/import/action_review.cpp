@@ -68,8 +68,8 @@ CommitCounts commitActionReview(DataStore& store, const ActionReview& review, co
     total.notImported += counts.notImported;
   }
   // Questions are never meant to be imported.
-  total.notImported -= static_cast<int>(
-      std::count_if(review.result.rows.begin(), review.result.rows.end(), [](const ImportRow& r) { return r.question; }));
+  total.notImported -= static_cast<int>(std::count_if(review.result.rows.begin(), review.result.rows.end(),
+                                                      [](const ImportRow& r) { return r.question; }));
   return total;
 }
 

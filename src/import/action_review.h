@@ -13,7 +13,7 @@ namespace pv {
 class DataStore;
 
 struct ActionReview {
-  ImportResult result;  // each row's account is its portfolio's label
+  ImportResult result;                             // each row's account is its portfolio's label
   std::map<std::string, std::int64_t> portfolios;  // label -> portfolio id
 };
 

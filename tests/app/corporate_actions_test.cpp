@@ -13,8 +13,8 @@
 #include "net/local_https_server.h"
 #include "net/test_clients.h"
 #include "platform/qt_ui_dispatcher.h"
-#include "reports/daily_reply.h"
 #include "price_server.h"
+#include "reports/daily_reply.h"
 #include "running_app.h"
 #include "support/temp_folder.h"
 #include "widgets/theme.h"
@@ -42,7 +42,8 @@ test::ServerReply servedChart(const test::RecordedRequest& request) {
         {"splits",
          {{std::to_string(openTime("2024-03-01")),
            {{"date", openTime("2024-03-01")}, {"numerator", 2}, {"denominator", 1}, {"splitRatio", "2:1"}}}}},
-        {"dividends", {{std::to_string(openTime("2024-05-01")), {{"date", openTime("2024-05-01")}, {"amount", 0.125}}}}}};
+        {"dividends",
+         {{std::to_string(openTime("2024-05-01")), {{"date", openTime("2024-05-01")}, {"amount", 0.125}}}}}};
   return test::ServerReply(200, {}, reply.dump());
 }
 
@@ -162,12 +163,14 @@ class CorporateActionsTest : public QObject {
     int listed = 0;
     QString status;
     test::BoxSeen seen;
-    test::whenModal<CImportDlg>([&](CImportDlg* review) {
-      listed = review->rowsModel().rowCount();
-      status = review->findChild<QLabel*>(QStringLiteral("status"))->text();
-      test::answerBox(QMessageBox::Ok, &seen);
-      review->accept();
-    }, 3000);
+    test::whenModal<CImportDlg>(
+        [&](CImportDlg* review) {
+          listed = review->rowsModel().rowCount();
+          status = review->findChild<QLabel*>(QStringLiteral("status"))->text();
+          test::answerBox(QMessageBox::Ok, &seen);
+          review->accept();
+        },
+        3000);
     run.frame().onCommand(kCmdCheckCorporateActions);
     QCOMPARE(listed, 2);
     QVERIFY2(status.endsWith(QStringLiteral("No chart data for: GONE.")), qPrintable(status));

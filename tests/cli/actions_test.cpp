@@ -67,11 +67,12 @@ TEST(CliActions, ProposalsAndQuestionsFromSavedReplies) {
   test::TempFolder folder;
   Transaction userSplit = made("2020-06-01", TransactionType::split, "ABC");
   userSplit.ratio = 2;
-  const SavedFile file = savePortfolio(
-      folder, {made("2020-01-02", TransactionType::buy, "XYZ", 100, 20), made("2020-01-02", TransactionType::buy, "ABC", 5, 20),
-               userSplit});
+  const SavedFile file = savePortfolio(folder, {made("2020-01-02", TransactionType::buy, "XYZ", 100, 20),
+                                                made("2020-01-02", TransactionType::buy, "ABC", 5, 20), userSplit});
   const json xyzEvents = {
-      {"splits", {{std::to_string(openTime("2020-03-02")), {{"date", openTime("2020-03-02")}, {"numerator", 2}, {"denominator", 1}}}}},
+      {"splits",
+       {{std::to_string(openTime("2020-03-02")),
+         {{"date", openTime("2020-03-02")}, {"numerator", 2}, {"denominator", 1}}}}},
       {"dividends", {{std::to_string(openTime("2020-05-01")), {{"date", openTime("2020-05-01")}, {"amount", 0.1}}}}}};
   const std::string xyz =
       writeReply(folder, "xyz.json", chartReply("XYZ", {"2019-12-02", "2020-03-02", "2020-05-01"}, xyzEvents));
@@ -139,11 +140,10 @@ TEST(CliActions, RealChartReplies) {
   const std::string nvda = unwrap("wrapped_chart_NVDA_1y_split_yahoo-finance2.json");
   const std::string vfinx = unwrap("chart_VFINX_3mo_max_divs_capgains_yfinance-rs.json");
   // VFINX bought at the start of 2019 and sold at the start of 2021: the seven ex-dates the data has between.
-  const SavedFile file =
-      savePortfolio(folder, {made("2020-01-02", TransactionType::buy, "AAPL", 10, 300),
-                             made("2021-03-01", TransactionType::buy, "NVDA", 3, 500),
-                             made("2019-01-02", TransactionType::buy, "VFINX", 100, 230),
-                             made("2021-01-04", TransactionType::sell, "VFINX", 100, 340)});
+  const SavedFile file = savePortfolio(folder, {made("2020-01-02", TransactionType::buy, "AAPL", 10, 300),
+                                                made("2021-03-01", TransactionType::buy, "NVDA", 3, 500),
+                                                made("2019-01-02", TransactionType::buy, "VFINX", 100, 230),
+                                                made("2021-01-04", TransactionType::sell, "VFINX", 100, 340)});
   const auto run = runCli({"actions", "--file", file.path, "--reply", "AAPL=" + aapl, "--reply", "NVDA=" + nvda,
                            "--reply", "VFINX=" + vfinx, "--json"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -1,7 +1,7 @@
 #include "import/action_review.h"
+#include "accounting/position_engine.h"
 #include "import/held_shares.h"
 #include "import/import_review.h"
-#include "accounting/position_engine.h"
 #include "model/datastore.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ TEST(ActionReview, CommitsProposalsIntoTheirPortfoliosAndLeavesQuestions) {
 
   ASSERT_EQ(review.result.rows.size(), 5u);
   EXPECT_EQ(review.portfolios.size(), 2u);
-  EXPECT_EQ(review.result.accounts, (std::vector<std::string>{"Broker", "Broker (" + std::to_string(second->id) + ")"}));
+  EXPECT_EQ(review.result.accounts,
+            (std::vector<std::string>{"Broker", "Broker (" + std::to_string(second->id) + ")"}));
   const ImportRow& question = review.result.rows.back();
   EXPECT_TRUE(question.question);
   EXPECT_FALSE(question.checked);
