@@ -24,10 +24,13 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(PENNYVALE_VERSION));
   QApplication::setWindowIcon(pv::appIcon());
 #ifdef Q_OS_WIN
-  // Windows' own interface face, with Tahoma where Segoe UI is missing (older systems, Wine);
-  // a family the system lacks would fall back to a serif.
+  // Windows' own interface face, then the faces that stand in for it where it is missing (older
+  // systems; Wine, which lists only the host's fonts by file); a family the system lacks would
+  // otherwise fall back to a serif.
   QFont font = QApplication::font();
-  font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
+  font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"), QStringLiteral("Arial"),
+                    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  font.setStyleHint(QFont::SansSerif);
   QApplication::setFont(font);
 #endif
   QGuiApplication::setDesktopFileName(QStringLiteral("com.brindlecote.Pennyvale"));
