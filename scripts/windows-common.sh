@@ -2,8 +2,15 @@
 # and how the Windows program gets the DLLs and Qt plugins it needs beside it.
 
 # The folder of the MinGW builds of Qt and libcurl: PENNYVALE_MINGW_DEPS, or the shared tarball
-# unpacked into build-windows/deps. Prints nothing when there is none.
+# unpacked into build-windows/deps (unpacked there from ../shared/mingw when it lies beside the
+# tree). Prints nothing when there is none, or when PENNYVALE_WINDOWS_CORE_ONLY=1.
 pennyvale_mingw_deps() {
+  [ "${PENNYVALE_WINDOWS_CORE_ONLY:-}" = 1 ] && return 0
+  local tarball="$PENNYVALE_ROOT/../shared/mingw/pennyvale-mingw-deps.tar.xz"
+  if [ -z "${PENNYVALE_MINGW_DEPS:-}" ] && [ ! -d "$PENNYVALE_ROOT/build-windows/deps" ] && [ -f "$tarball" ]; then
+    mkdir -p "$PENNYVALE_ROOT/build-windows/deps"
+    tar -xJf "$tarball" -C "$PENNYVALE_ROOT/build-windows/deps" >&2
+  fi
   local candidate
   for candidate in "${PENNYVALE_MINGW_DEPS:-}" "$PENNYVALE_ROOT/build-windows/deps" \
     "$PENNYVALE_ROOT/build-windows/deps/pennyvale-mingw"; do

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -24,11 +25,23 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(PENNYVALE_VERSION));
   QApplication::setWindowIcon(pv::appIcon());
 #ifdef Q_OS_WIN
-  // Windows' own interface face, with Tahoma where Segoe UI is missing (older systems, Wine);
-  // a family the system lacks would fall back to a serif.
+  // Windows' own interface face, then the faces that stand in for it where it is missing (older
+  // systems; Wine, which lists only the host's fonts by file); a family the system lacks would
+  // otherwise fall back to a serif.
+  const QStringList faces = {QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"), QStringLiteral("Arial"),
+                             QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
   QFont font = QApplication::font();
-  font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
+  font.setFamilies(faces);
+  font.setStyleHint(QFont::SansSerif);
   QApplication::setFont(font);
+  // The menus, lists, tips and status bar keep sizes of their own from the system.
+  for (const char* kind : {"QMenuBar", "QMenu", "QStatusBar", "QAbstractItemView", "QHeaderView", "QTipLabel",
+                           "QMessageBoxLabel", "QComboMenuItem", "QDockWidgetTitle"}) {
+    QFont own = QApplication::font(kind);
+    own.setFamilies(faces);
+    own.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(own, kind);
+  }
 #endif
   QGuiApplication::setDesktopFileName(QStringLiteral("com.brindlecote.Pennyvale"));
   pv::CPortfolioApp app;

@@ -112,6 +112,9 @@ def main():
     contexts = {}
     for which, prefix in (("server", ""), ("stranger", "stranger-")):
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        # Wine's Schannel stumbles now and then over the session tickets a TLS 1.3 server sends
+        # after the handshake; TLS 1.2 is what the program requires at least anyway.
+        context.maximum_version = ssl.TLSVersion.TLSv1_2
         context.load_cert_chain(os.path.join(folder, prefix + "server.pem"), os.path.join(folder, prefix + "server.key"))
         contexts[which] = context
     control = socket.create_server(("127.0.0.1", 0), backlog=64)

@@ -3,6 +3,7 @@
 #include "chart/chart_format.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -11,9 +12,15 @@
 namespace pv {
 
 QFont chartFont(double pixels, bool bold) {
+#ifdef Q_OS_WIN
+  // "sans-serif" names no face on Windows: without Segoe UI the program's own face stands in.
+  QFont font = QFontDatabase::hasFamily(QStringLiteral("Segoe UI")) ? QFont(QStringLiteral("Segoe UI"))
+                                                                    : QGuiApplication::font();
+#else
   static const QString family =
       QFontDatabase::hasFamily(QStringLiteral("Segoe UI")) ? QStringLiteral("Segoe UI") : QStringLiteral("sans-serif");
   QFont font(family);
+#endif
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setBold(bold);
   return font;
