@@ -27,7 +27,9 @@ std::int64_t exchangeDay(const QuoteSeries& series, std::int64_t t) {
 ExchangeClock exchangeClock(const QuoteSeries& series, std::int64_t t) {
   const std::int64_t local = exchangeTime(series, t);
   const std::int64_t day = local / 86400 - (local % 86400 < 0 ? 1 : 0);
-  const std::int64_t seconds = local - day * 86400;  // 0 .. 86399, and no overflow
+  // From the remainder, not from day * 86400, which leaves the range for the earliest times.
+  const std::int64_t remainder = local % 86400;
+  const std::int64_t seconds = remainder < 0 ? remainder + 86400 : remainder;  // 0 .. 86399
   ExchangeClock clock;
   clock.date = static_cast<std::int32_t>(std::clamp<std::int64_t>(day, std::numeric_limits<std::int32_t>::min(),
                                                                   std::numeric_limits<std::int32_t>::max()));
