@@ -1,6 +1,7 @@
 // The corporate-action check from the chart service to the portfolio: the progress window
 // fetches the events from a local HTTPS chart service, the review lists what is missing, and OK
 // commits it.
+#include "accounting/transaction_builder.h"
 #include "accounting/position_engine.h"
 #include "app/command_ids.h"
 #include "app/corporate_actions_dlg.h"
@@ -47,18 +48,6 @@ test::ServerReply servedChart(const test::RecordedRequest& request) {
   return test::ServerReply(200, {}, reply.dump());
 }
 
-Transaction made(const char* date, TransactionType type, const char* symbol, double shares, double price,
-                 double ratio = 0) {
-  Transaction t;
-  t.date = parseDate(date);
-  t.type = type;
-  t.symbol = symbol;
-  t.shares = shares;
-  t.price = price;
-  t.ratio = ratio;
-  return t;
-}
-
 }  // namespace
 
 class CorporateActionsTest : public QObject {
@@ -78,9 +67,9 @@ class CorporateActionsTest : public QObject {
     store.addDefaults();
     store.setFilePath((folder / "portfolios.json").string());
     Node* portfolio = store.addNode(store.portfolios(), NodeKind::portfolio, "Broker");
-    store.addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "XYZ", 100, 40));
-    store.addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "ABC", 10, 40));
-    store.addTransaction(*portfolio, made("2024-02-01", TransactionType::split, "ABC", 0, 0, 2));
+    store.addTransaction(*portfolio, test::txn(0, "2024-01-02", TransactionType::buy, "XYZ", 100, 40));
+    store.addTransaction(*portfolio, test::txn(0, "2024-01-02", TransactionType::buy, "ABC", 10, 40));
+    store.addTransaction(*portfolio, test::splitTxn(0, "2024-02-01", "ABC", 2));
 
     CCorporateActionsDlg fetch(*portfolio, &loader);
     fetch.show();
@@ -130,8 +119,8 @@ class CorporateActionsTest : public QObject {
     DataStore store;
     store.addDefaults();
     Node* portfolio = store.addNode(store.portfolios(), NodeKind::portfolio, "Waiting");
-    store.addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "AAA", 10, 100));
-    store.addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "BBB", 10, 40));
+    store.addTransaction(*portfolio, test::txn(0, "2024-01-02", TransactionType::buy, "AAA", 10, 100));
+    store.addTransaction(*portfolio, test::txn(0, "2024-01-02", TransactionType::buy, "BBB", 10, 40));
     CCorporateActionsDlg fetch(*portfolio, prices.loader.get());
     fetch.show();
     auto* progress = fetch.findChild<QProgressBar*>(QStringLiteral("progress"));
@@ -153,8 +142,8 @@ class CorporateActionsTest : public QObject {
     run.app->setHttpClient(std::make_shared<HttpClient>(test::localClientConfig(server)));
     QVERIFY(run.start());
     Node* portfolio = run.store().addNode(run.store().portfolios(), NodeKind::portfolio, "Splits");
-    run.store().addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "XYZ", 100, 40));
-    run.store().addTransaction(*portfolio, made("2024-01-02", TransactionType::buy, "GONE", 5, 10));
+    run.store().addTransaction(*portfolio, test::txn(0, "2024-01-02", TransactionType::buy, "XYZ", 100, 40));
+    run.store().addTransaction(*portfolio, test::txn(0, "2024-01-02", TransactionType::buy, "GONE", 5, 10));
     const std::int64_t id = portfolio->id;
     run.frame().refreshAll(CMainFrame::ViewRefresh::rowsAndTree);
     run.frame().selectNode(id);

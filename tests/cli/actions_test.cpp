@@ -1,3 +1,4 @@
+#include "accounting/transaction_builder.h"
 #include "cli/cli_run.h"
 #include "model/datastore.h"
 #include "support/recorded_reply.h"
@@ -31,16 +32,6 @@ std::string chartReply(const std::string& symbol, const std::vector<const char*>
   return json{{"chart", {{"result", json::array({result})}, {"error", nullptr}}}}.dump();
 }
 
-Transaction made(const char* date, TransactionType type, const char* symbol, double shares = 0, double price = 0) {
-  Transaction t;
-  t.date = parseDate(date);
-  t.type = type;
-  t.symbol = symbol;
-  t.shares = shares;
-  t.price = price;
-  return t;
-}
-
 struct SavedFile {
   std::string path;
   std::int64_t portfolioId = 0;
@@ -65,10 +56,10 @@ std::string writeReply(const test::TempFolder& folder, const std::string& name, 
 
 TEST(CliActions, ProposalsAndQuestionsFromSavedReplies) {
   test::TempFolder folder;
-  Transaction userSplit = made("2020-06-01", TransactionType::split, "ABC");
+  Transaction userSplit = test::txn(0, "2020-06-01", TransactionType::split, "ABC");
   userSplit.ratio = 2;
-  const SavedFile file = savePortfolio(folder, {made("2020-01-02", TransactionType::buy, "XYZ", 100, 20),
-                                                made("2020-01-02", TransactionType::buy, "ABC", 5, 20), userSplit});
+  const SavedFile file = savePortfolio(folder, {test::txn(0, "2020-01-02", TransactionType::buy, "XYZ", 100, 20),
+                                                test::txn(0, "2020-01-02", TransactionType::buy, "ABC", 5, 20), userSplit});
   const json xyzEvents = {
       {"splits",
        {{std::to_string(openTime("2020-03-02")),
@@ -111,7 +102,7 @@ TEST(CliActions, ProposalsAndQuestionsFromSavedReplies) {
 
 TEST(CliActions, BadArgumentsAndMissingData) {
   test::TempFolder folder;
-  const SavedFile file = savePortfolio(folder, {made("2020-01-02", TransactionType::buy, "XYZ", 100, 20)});
+  const SavedFile file = savePortfolio(folder, {test::txn(0, "2020-01-02", TransactionType::buy, "XYZ", 100, 20)});
   EXPECT_EQ(runCli({"actions", "--file", file.path, "--reply", "XYZ", "--json"}).status, 1);
   EXPECT_EQ(runCli({"actions", "--file", file.path, "--node", "999999", "--json"}).status, 1);
   const std::string broken = writeReply(folder, "broken.json", "{\"chart\":");
@@ -140,10 +131,10 @@ TEST(CliActions, RealChartReplies) {
   const std::string nvda = unwrap("wrapped_chart_NVDA_1y_split_yahoo-finance2.json");
   const std::string vfinx = unwrap("chart_VFINX_3mo_max_divs_capgains_yfinance-rs.json");
   // VFINX bought at the start of 2019 and sold at the start of 2021: the seven ex-dates the data has between.
-  const SavedFile file = savePortfolio(folder, {made("2020-01-02", TransactionType::buy, "AAPL", 10, 300),
-                                                made("2021-03-01", TransactionType::buy, "NVDA", 3, 500),
-                                                made("2019-01-02", TransactionType::buy, "VFINX", 100, 230),
-                                                made("2021-01-04", TransactionType::sell, "VFINX", 100, 340)});
+  const SavedFile file = savePortfolio(folder, {test::txn(0, "2020-01-02", TransactionType::buy, "AAPL", 10, 300),
+                                                test::txn(0, "2021-03-01", TransactionType::buy, "NVDA", 3, 500),
+                                                test::txn(0, "2019-01-02", TransactionType::buy, "VFINX", 100, 230),
+                                                test::txn(0, "2021-01-04", TransactionType::sell, "VFINX", 100, 340)});
   const auto run = runCli({"actions", "--file", file.path, "--reply", "AAPL=" + aapl, "--reply", "NVDA=" + nvda,
                            "--reply", "VFINX=" + vfinx, "--json"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -1,3 +1,4 @@
+#include "accounting/transaction_builder.h"
 #include "import/action_review.h"
 #include "accounting/position_engine.h"
 #include "import/held_shares.h"
@@ -13,17 +14,6 @@ using T = TransactionType;
 
 std::int64_t eventTime(const char* date) { return std::int64_t{parseDate(date)} * 86400 + 14 * 3600 + 30 * 60; }
 
-Transaction made(const char* date, T type, double shares = 0, double price = 0, double ratio = 0) {
-  Transaction t;
-  t.date = parseDate(date);
-  t.type = type;
-  t.symbol = "XYZ";
-  t.shares = shares;
-  t.price = price;
-  t.ratio = ratio;
-  return t;
-}
-
 // Two portfolios of one name in a group: the review keeps them apart, commits each proposal into
 // its own portfolio, leaves the question alone, and the holdings come out split and paid.
 TEST(ActionReview, CommitsProposalsIntoTheirPortfoliosAndLeavesQuestions) {
@@ -32,9 +22,9 @@ TEST(ActionReview, CommitsProposalsIntoTheirPortfoliosAndLeavesQuestions) {
   Node* group = store.addNode(store.portfolios(), NodeKind::group, "Family");
   Node* first = store.addNode(*group, NodeKind::portfolio, "Broker");
   Node* second = store.addNode(*group, NodeKind::portfolio, "Broker");
-  store.addTransaction(*first, made("2020-01-02", T::buy, 100, 40));
-  store.addTransaction(*second, made("2020-01-02", T::buy, 10, 40));
-  store.addTransaction(*second, made("2020-01-20", T::split, 0, 0, 3));
+  store.addTransaction(*first, test::txn(0, "2020-01-02", T::buy, "XYZ", 100, 40));
+  store.addTransaction(*second, test::txn(0, "2020-01-02", T::buy, "XYZ", 10, 40));
+  store.addTransaction(*second, test::splitTxn(0, "2020-01-20", "XYZ", 3));
 
   QuoteSeries series;
   series.gmtoffset = -18000;
